@@ -1,0 +1,25 @@
+#pragma once
+// The persisted options of the game: one process-wide record, filled once at start-up.
+#include <string>
+
+struct WindowRect {
+    int left, top, right, bottom;
+};
+
+struct Settings {
+    std::string data_path;   // holds highscores, export and help files; never ends in '/'
+    WindowRect window_rect;  // outer rectangle in the last normal (not min/maximised) state
+    int german;              // nonzero: German user interface
+    int speed;               // 1..3
+    int types;               // 3..18
+    int dimensions;          // 13..41
+    int mutants;             // 1..5
+    int handicap;            // 2..10
+};
+
+extern Settings settings;
+
+void read_settings();
+void save_options();
+void save_language();
+void save_window_rect();
