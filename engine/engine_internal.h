@@ -37,3 +37,9 @@ inline Step unit_step(Direction d) {
     }
     return {0, 0};
 }
+
+// Fault injection for tests: the number of slide lists that can still be had before the next
+// one fails as if memory had run out; negative means never.
+namespace engine_testing {
+extern int slide_lists_before_failure;
+}
