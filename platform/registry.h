@@ -1,0 +1,65 @@
+#pragma once
+// A small hierarchical key/value store standing in for the classic system registry.
+//
+// Two roots, each kept as one human-editable UTF-8 text file under the user's config home:
+//   $XDG_CONFIG_HOME/Brimtide/registry/current_user.txt
+//   $XDG_CONFIG_HOME/Brimtide/registry/local_machine.txt
+// ($HOME/.config when XDG_CONFIG_HOME is unset, empty or relative.) A per-user install keeps
+// both roots there.
+//
+// Key paths are levels separated by backslashes ("Software\Maker\Product"). Keys exist with or
+// without values; values are strings. Key and value names compare without regard to case and
+// keep the case they were created with.
+//
+// Every operation reads the root's file afresh, so a write by another program is seen at the
+// next open or read. Every write is a read-modify-replace of the current file under a lock file,
+// replacing it atomically, so two programs writing different values keep each other's values and
+// a crash or a full disk leaves the old file whole. A damaged or unreadable file reads as empty;
+// the next write moves it aside (suffix ".damaged") before writing a fresh one.
+//
+// No function throws; every one reports failure through its result.
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class RegistryRoot { current_user, local_machine };
+
+// An open key: which root and the key's path as stored (levels in their stored case). It holds no
+// resources, so there is nothing to close; a key deleted by another program makes later reads
+// and writes through it fail.
+struct RegistryKey {
+    RegistryRoot root = RegistryRoot::current_user;
+    std::string path;  // empty for the root itself
+};
+
+// Opens an existing key below the root, or below an open key. Fails when any level is absent.
+bool registry_open_key(RegistryRoot root, std::string_view path, RegistryKey& key);
+bool registry_open_key(const RegistryKey& parent, std::string_view path, RegistryKey& key);
+
+// Opens the key, creating every missing level first. Fails when a name is not allowed (a level
+// with a control character) or the file cannot be written.
+bool registry_create_key(RegistryRoot root, std::string_view path, RegistryKey& key);
+bool registry_create_key(const RegistryKey& parent, std::string_view path, RegistryKey& key);
+
+// Reads a string value; false when the key or the value is absent.
+bool registry_read_string(const RegistryKey& key, std::string_view name, std::string& value);
+
+// Writes (creates or replaces) a string value of an existing key; false when the key is gone or
+// the file cannot be written. Names and values may hold any bytes.
+bool registry_write_string(const RegistryKey& key, std::string_view name, std::string_view value);
+
+// Deletes one value; false when it was absent or the file cannot be written.
+bool registry_delete_value(const RegistryKey& key, std::string_view name);
+
+// Deletes the key with every key and value below it; false when it was absent, when the path
+// names the root itself, or when the file cannot be written.
+bool registry_delete_key(RegistryRoot root, std::string_view path);
+bool registry_delete_key(const RegistryKey& parent, std::string_view path);
+
+// Names of the direct subkeys and of the values of a key, in stored order and case; empty when
+// the key is absent.
+std::vector<std::string> registry_subkey_names(const RegistryKey& key);
+std::vector<std::string> registry_value_names(const RegistryKey& key);
+
+// The file that holds a root (for diagnostics, tests and the user's hand edits).
+std::string registry_file_path(RegistryRoot root);

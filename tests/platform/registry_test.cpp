@@ -1,0 +1,262 @@
+#include "platform/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/support/temp_home.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const RegistryRoot user = RegistryRoot::current_user;
+const RegistryRoot machine = RegistryRoot::local_machine;
+
+bool key_exists(RegistryRoot root, const std::string& path) {
+    RegistryKey key;
+    return registry_open_key(root, path, key);
+}
+
+std::string read_value(RegistryRoot root, const std::string& path, const std::string& name) {
+    RegistryKey key;
+    std::string value;
+    if (!registry_open_key(root, path, key) || !registry_read_string(key, name, value))
+        return "<absent>";
+    return value;
+}
+
+}  // namespace
+
+TEST(platform_registry, StoreFileLivesUnderTheConfigHome) {
+    TempHome home;
+    EXPECT_EQ(registry_file_path(user), (home.config / "Brimtide/registry/current_user.txt").string());
+    EXPECT_EQ(registry_file_path(machine), (home.config / "Brimtide/registry/local_machine.txt").string());
+    for (const char* xdg : {"", "relative/dir"}) {
+        setenv("XDG_CONFIG_HOME", xdg, 1);
+        EXPECT_EQ(registry_file_path(user), (home.root / ".config/Brimtide/registry/current_user.txt").string())
+            << "XDG_CONFIG_HOME=" << xdg;
+    }
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(registry_file_path(user), (home.root / ".config/Brimtide/registry/current_user.txt").string());
+}
+
+TEST(platform_registry, CreateOpenAndDeleteASubtree) {
+    TempHome home;
+    RegistryKey key;
+    EXPECT_FALSE(registry_open_key(user, "Software\\Maker", key)) << "open never creates";
+    EXPECT_FALSE(fs::exists(registry_file_path(user)));
+
+    ASSERT_TRUE(registry_create_key(machine, "Software\\Maker\\Product\\V1.00", key));
+    EXPECT_EQ(key.path, "Software\\Maker\\Product\\V1.00");
+    for (const char* level : {"Software", "Software\\Maker", "Software\\Maker\\Product", "Software\\Maker\\Product\\V1.00"})
+        EXPECT_TRUE(key_exists(machine, level)) << level;
+    EXPECT_FALSE(key_exists(user, "Software")) << "the roots are separate";
+    EXPECT_TRUE(registry_value_names(key).empty()) << "a key without values exists";
+
+    // Level by level, relative to an open key.
+    RegistryKey product, other;
+    ASSERT_TRUE(registry_open_key(machine, "Software\\Maker", key));
+    ASSERT_TRUE(registry_open_key(key, "Product", product));
+    ASSERT_TRUE(registry_create_key(key, "Other", other));
+    ASSERT_TRUE(registry_write_string(product, "Folder", "/opt/game"));
+    ASSERT_TRUE(registry_write_string(other, "Kept", "yes"));
+    EXPECT_EQ(registry_subkey_names(key), (std::vector<std::string>{"Product", "Other"}));
+
+    EXPECT_TRUE(registry_delete_key(key, "Product"));
+    EXPECT_FALSE(key_exists(machine, "Software\\Maker\\Product\\V1.00"));
+    EXPECT_FALSE(key_exists(machine, "Software\\Maker\\Product"));
+    EXPECT_EQ(read_value(machine, "Software\\Maker\\Other", "Kept"), "yes");
+    EXPECT_FALSE(registry_write_string(product, "Folder", "x")) << "writing through a deleted key fails";
+    EXPECT_FALSE(key_exists(machine, "Software\\Maker\\Product")) << "and does not bring it back";
+
+    EXPECT_FALSE(registry_delete_key(machine, "Software\\Maker\\Product")) << "already gone";
+    EXPECT_FALSE(registry_delete_key(machine, "")) << "the root itself stays";
+    EXPECT_FALSE(registry_create_key(machine, "Software\\Bad\tName", key)) << "control characters";
+    EXPECT_TRUE(registry_delete_value(other, "kept"));
+    EXPECT_FALSE(registry_delete_value(other, "kept"));
+}
+
+TEST(platform_registry, NamesCompareWithoutRegardToCase) {
+    TempHome home;
+    RegistryKey key, again;
+    ASSERT_TRUE(registry_create_key(user, "Software\\Brimtide\\Kreisla97", key));
+    ASSERT_TRUE(registry_create_key(user, "SOFTWARE\\brimtide\\KREISLA97", again));
+    EXPECT_EQ(again.path, "Software\\Brimtide\\Kreisla97") << "the stored case is kept";
+    EXPECT_EQ(registry_subkey_names(RegistryKey{user, ""}).size(), 1u);
+
+    ASSERT_TRUE(registry_write_string(key, "DataPath", "/a"));
+    ASSERT_TRUE(registry_write_string(again, "DATAPATH", "/b"));
+    EXPECT_EQ(registry_value_names(key), std::vector<std::string>{"DataPath"});
+    EXPECT_EQ(read_value(user, "software\\BRIMTIDE\\kreisla97", "datapath"), "/b");
+
+    ASSERT_TRUE(registry_write_string(key, "Größe", "1"));
+    EXPECT_EQ(read_value(user, "Software\\Brimtide\\Kreisla97", "GRÖßE"), "1") << "case folding beyond ASCII";
+    EXPECT_TRUE(registry_delete_key(user, "software\\BRIMTIDE"));
+    EXPECT_FALSE(key_exists(user, "Software\\Brimtide"));
+    EXPECT_TRUE(key_exists(user, "Software"));
+}
+
+TEST(platform_registry, NamesAndValuesOfAnyBytesRoundTrip) {
+    TempHome home;
+    RegistryKey key;
+    ASSERT_TRUE(registry_create_key(user, "Software\\Odd [names] \"quoted\" = ; #", key));
+    const std::string odd[] = {
+        "",  // the unnamed value
+        "with \"quotes\" and \\backslashes\\",
+        "a=b;c#d[e]",
+        "line\nbreak\r\nand\ttab",
+        std::string("nul\0inside", 10),
+        "  leading and trailing blanks  ",
+        "Umlaut äöüß",
+        "stray \xE4 byte \xFF",
+        "\\x41 is not A",
+    };
+    for (const std::string& s : odd)
+        ASSERT_TRUE(registry_write_string(key, s, "value of " + s)) << s;
+    ASSERT_TRUE(registry_write_string(key, "multi", std::string("a\0\nb\\\"c\x01", 9)));
+
+    RegistryKey fresh;
+    ASSERT_TRUE(registry_open_key(user, "Software\\Odd [names] \"quoted\" = ; #", fresh));
+    EXPECT_EQ(registry_value_names(fresh).size(), std::size(odd) + 1);
+    for (const std::string& s : odd) {
+        std::string value;
+        ASSERT_TRUE(registry_read_string(fresh, s, value)) << s;
+        EXPECT_EQ(value, "value of " + s);
+    }
+    std::string value;
+    ASSERT_TRUE(registry_read_string(fresh, "multi", value));
+    EXPECT_EQ(value, std::string("a\0\nb\\\"c\x01", 9));
+    // The file stays one line per value, readable text.
+    const std::string text = read_bytes(registry_file_path(user));
+    EXPECT_NE(text.find("\"Umlaut äöüß\"=\"value of Umlaut äöüß\""), std::string::npos) << text;
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+}
+
+TEST(platform_registry, HandEditedFileIsRead) {
+    TempHome home;
+    fs::create_directories(fs::path(registry_file_path(user)).parent_path());
+    write_bytes(registry_file_path(user),
+                "; edited by hand\r\n"
+                "\r\n"
+                "   [Software\\Brimtide\\Kreisla97]   \r\n"
+                "  \"Language\" = \"English\"  \r\n"
+                "# another comment\n"
+                "\"Options\"=\"00002;00010;00031;00003;00008\"\n"
+                "[software\\brimtide\\kreisla97\\Sub]\n"
+                "\"Language\"=\"repeated\"\n"
+                "\"language\"=\"last wins\"\n");
+    EXPECT_EQ(read_value(user, "Software\\Brimtide\\Kreisla97", "Language"), "English");
+    EXPECT_EQ(read_value(user, "Software\\Brimtide\\Kreisla97", "Options"), "00002;00010;00031;00003;00008");
+    EXPECT_EQ(read_value(user, "Software\\Brimtide\\Kreisla97\\Sub", "Language"), "last wins");
+    EXPECT_EQ(registry_subkey_names(RegistryKey{user, "Software\\Brimtide"}), std::vector<std::string>{"Kreisla97"});
+}
+
+// Another program's writes are seen at the next open, and two programs writing at the same
+// time keep each other's values.
+TEST(platform_registry, TwoProgramsShareTheStore) {
+    TempHome home;
+    RegistryKey game, setup;
+    ASSERT_TRUE(registry_create_key(user, "Software\\Brimtide\\Kreisla97", game));
+    ASSERT_TRUE(registry_open_key(user, "Software\\Brimtide\\Kreisla97", setup));
+    ASSERT_TRUE(registry_write_string(setup, "DataPath", "/opt/kreisla"));
+    EXPECT_EQ(read_value(user, "Software\\Brimtide\\Kreisla97", "DataPath"), "/opt/kreisla");
+    std::string value;
+    ASSERT_TRUE(registry_read_string(game, "DataPath", value)) << "an older handle reads the new file";
+    EXPECT_EQ(value, "/opt/kreisla");
+
+    // Two real processes, each writing values of its own, interleaved.
+    constexpr int writes = 40;
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            bool ok = true;
+            for (int i = 0; i < writes; ++i)
+                ok = registry_write_string(game, "p" + std::to_string(c) + "_" + std::to_string(i), "v") && ok;
+            _exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(registry_value_names(game).size(), 1u + 2 * writes) << "no write of either program was lost";
+    EXPECT_EQ(read_value(user, "Software\\Brimtide\\Kreisla97", "DataPath"), "/opt/kreisla");
+}
+
+// A damaged store reads as empty, the next write keeps the old file aside, and nothing blocks.
+TEST(platform_registry, DamagedStoreReadsAsEmptyAndIsKeptAside) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"garbage", "this is not a store file\n[Software]\n"},
+        {"unterminated quote", "[Software]\n\"Name\"=\"value\n"},
+        {"bad escape", "[Software]\n\"Name\"=\"\\q\"\n"},
+        {"value without quotes", "[Software]\nName=value\n"},
+        {"unclosed key line", "[Software\n"},
+        {"binary", std::string("\x00\x01\x02[Software]\xFF\xFE", 14)},
+        {"control character in a key", "[Soft\x01ware]\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home;
+        const std::string file = registry_file_path(user);
+        fs::create_directories(fs::path(file).parent_path());
+        write_bytes(file, c.bytes);
+
+        EXPECT_FALSE(key_exists(user, "Software"));
+        EXPECT_TRUE(registry_subkey_names(RegistryKey{user, ""}).empty());
+        EXPECT_EQ(read_bytes(file), c.bytes) << "reading changes nothing";
+
+        RegistryKey key;
+        ASSERT_TRUE(registry_create_key(user, "Software\\Fresh", key));
+        ASSERT_TRUE(registry_write_string(key, "Value", "1"));
+        EXPECT_EQ(read_bytes(file + ".damaged"), c.bytes) << "the hand edit is kept aside whole";
+        EXPECT_EQ(read_value(user, "Software\\Fresh", "Value"), "1");
+    }
+}
+
+TEST(platform_registry, StoreThatIsNoRegularFileNeverBlocks) {
+    for (const char* kind : {"directory", "fifo", "symlink loop"}) {
+        SCOPED_TRACE(kind);
+        TempHome home;
+        const std::string file = registry_file_path(user);
+        fs::create_directories(fs::path(file).parent_path());
+        if (std::string(kind) == "directory")
+            fs::create_directories(file);
+        else if (std::string(kind) == "fifo")
+            ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        else
+            fs::create_symlink(file, file);
+
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(key_exists(user, "Software"));
+        RegistryKey key;
+        ASSERT_TRUE(registry_create_key(user, "Software", key));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file + ".damaged")));
+        EXPECT_TRUE(key_exists(user, "Software"));
+    }
+}
+
+TEST(platform_registry, WriteThatCannotReachTheDiskFailsQuietly) {
+    TempHome home;
+    // The store's folder cannot be made: a file stands where a folder must be.
+    write_bytes(home.config / "Brimtide", "in the way");
+    RegistryKey key;
+    EXPECT_FALSE(registry_create_key(user, "Software", key));
+    EXPECT_FALSE(key_exists(user, "Software"));
+    EXPECT_EQ(read_bytes(home.config / "Brimtide"), "in the way");
+}
