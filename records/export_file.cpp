@@ -1,0 +1,49 @@
+#include "records/export_file.h"
+
+#include <QSaveFile>
+#include <QString>
+
+#include <cstdio>
+
+#include "records/settings.h"
+
+std::string export_file_path() {
+    std::string path = settings.data_path;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path + "highs.exp";
+}
+
+std::string export_file_bytes(std::string_view typed_name, int score, int level) {
+    std::string out;
+    for (std::size_t i = 0; i < typed_name.size(); ++i) {
+        const int k = static_cast<signed char>(typed_name[i]);
+        const int n = static_cast<int>(i);
+        char number[16];
+        std::snprintf(number, sizeof number, "%03d", i % 2 == 0 ? k - n : k + n);
+        out += number;
+    }
+    const int values[10] = {0, level, score / 255, score % 255, settings.speed, settings.types,
+                            settings.dimensions, settings.mutants, settings.handicap, 0};
+    for (int v : values) {
+        const auto byte = static_cast<char>(static_cast<unsigned char>(v & 0xFF));
+        // The file was always written in text mode: a line feed reaches the disk as CR LF.
+        if (byte == '\n')
+            out += '\r';
+        out += byte;
+    }
+    out += '\0';
+    return out;
+}
+
+bool write_export_file(std::string_view typed_name, int score, int level, const std::string& path) {
+    const std::string bytes = export_file_bytes(typed_name, score, level);
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

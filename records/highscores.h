@@ -1,0 +1,79 @@
+#pragma once
+// The ten best results: the process-wide table and the highscore file "highs.kla" of the data
+// directory. Names are kept as the file holds them, 30 single-byte Windows-1252 characters,
+// so that files move between installations byte for byte; convert for display and entry with
+// the helpers below.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr int highscore_rows = 10;
+inline constexpr int highscore_name_length = 30;
+
+// 30 Windows-1252 bytes, filled on the right with blanks, and a terminating zero.
+using HighscoreName = std::array<char, highscore_name_length + 1>;
+
+struct HighscoreEntry {
+    HighscoreName name;
+    int score;
+    int level;
+};
+
+// Index 0 is rank 1. Outside the operations below the rows stand in descending score, rows of
+// equal score in the order they came into the table.
+struct HighscoreTable {
+    std::array<HighscoreName, highscore_rows> names;
+    std::array<int, highscore_rows> scores;
+    std::array<int, highscore_rows> levels;
+};
+
+extern HighscoreTable highscores;
+
+HighscoreEntry highscore_entry(int index);
+void set_highscore_entry(int index, const HighscoreEntry& entry);
+
+// ---- The table ------------------------------------------------------------------------------
+
+// A stable sort of the ten rows by descending score.
+void sort_highscores();
+// Whether a result with this score would enter the table (sorts it first).
+bool qualifies(int score);
+// Enters a result below every row of the same score when it beats at least one row; the row at
+// rank 10 drops out. The name is taken as Windows-1252 bytes, cut or filled with blanks to 30.
+bool insert_result(std::string_view name, int score, int level);
+// The placeholder row of slot i: the empty-entry text of the current language, 10 + 200 * i, 0.
+HighscoreEntry placeholder_entry(int slot);
+
+// ---- The file -------------------------------------------------------------------------------
+
+// settings.data_path + "/highs.kla"
+std::string highscore_file_path();
+// Fills the table from the highscore file, placeholder rows for missing lines, and sorts it.
+// A missing, unreadable or odd file is no error and shows nothing.
+void load_highscores();
+// Replaces the highscore file atomically with the table. When it cannot, the warning
+// IDS_WRITE_FAILED is shown and the old file stays whole. Returns whether it was written.
+bool save_highscores();
+
+// Up to ten rows read from a file in the highscore format, in file order: one per line piece of
+// at most 54 characters (a CR LF, a lone LF or a lone CR ends a line). False when the path is
+// not a regular file that can be opened; reading never blocks and reads no more than ten lines.
+bool read_highscore_file(const std::string& path, std::vector<HighscoreEntry>& entries);
+// The same from bytes already in memory.
+std::vector<HighscoreEntry> parse_highscore_lines(std::string_view bytes);
+// The exact bytes of the file for the table: ten lines of 53 characters and CR LF.
+std::string highscore_file_bytes(const HighscoreTable& table);
+
+// ---- Names ----------------------------------------------------------------------------------
+
+// Cut or filled with blanks to 30 bytes. Zero, CR and LF bytes become blanks: they would break
+// the file's fixed lines.
+HighscoreName make_highscore_name(std::string_view windows_1252);
+// Windows-1252 to UTF-8 for display; the five bytes Windows-1252 leaves undefined show as U+FFFD.
+std::string windows_1252_to_utf8(std::string_view text);
+// UTF-8 to Windows-1252 for entry: one byte per character. A character Windows-1252 cannot hold,
+// a control character or a byte that is not UTF-8 becomes '?'.
+std::string utf8_to_windows_1252(std::string_view text);
+// The name as UTF-8, with its trailing blanks.
+std::string highscore_name_utf8(const HighscoreName& name);

@@ -1,0 +1,167 @@
+// The game's settings in the registry store: the settings key under the current user with its
+// four text values, and the installation marker key under the local machine.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <system_error>
+
+#include "platform/registry.h"
+#include "records/settings.h"
+
+namespace {
+
+constexpr const char* settings_key_path = "Software\\Brimtide\\Kreisla97";
+// Values are read into a 260-byte buffer with its terminator: longer text counts as unreadable.
+constexpr std::size_t value_limit = 259;
+
+constexpr const char* default_options = "00001,00003,00021,00001,00005";
+constexpr const char* default_last_pos = "00010,00010,00400,00476";
+
+// Opens each level below the root, creating it when it cannot be opened.
+bool open_or_create(RegistryRoot root, std::initializer_list<const char*> levels, RegistryKey& key) {
+    key = RegistryKey{root, ""};
+    for (const char* level : levels) {
+        RegistryKey child;
+        if (!registry_open_key(key, level, child) && !registry_create_key(key, level, child))
+            return false;
+        key = child;
+    }
+    return true;
+}
+
+std::size_t characters(const std::string& s) {
+    return static_cast<std::size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool read_value(const RegistryKey& key, const char* name, std::string& value) {
+    return registry_read_string(key, name, value) && characters(value) <= value_limit;
+}
+
+void remove_trailing_slash(std::string& path) {
+    if (!path.empty() && path.back() == '/')
+        path.pop_back();
+}
+
+// The number at the start of a five-character field the usual way: blanks skipped, an optional
+// sign, decimal digits up to the first other character; no digits give 0. A field past the end
+// of a short value is empty and gives 0.
+int field(const std::string& text, std::size_t offset) {
+    if (offset >= text.size())
+        return 0;
+    const std::string f = text.substr(offset, 5);
+    std::size_t i = 0;
+    while (i < f.size() && (f[i] == ' ' || (f[i] >= '\t' && f[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < f.size() && (f[i] == '+' || f[i] == '-'))
+        negative = f[i++] == '-';
+    int n = 0;
+    for (; i < f.size() && f[i] >= '0' && f[i] <= '9'; ++i)
+        n = n * 10 + (f[i] - '0');
+    return negative ? -n : n;
+}
+
+// Every number keeps its five-character column: -9999 and 99999 are the widest "%05d" gives.
+int column_safe(int v) { return std::clamp(v, -9999, 99999); }
+
+std::string format_fields(std::initializer_list<int> values) {
+    std::string text;
+    for (int v : values) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%05d", column_safe(v));
+        if (!text.empty())
+            text += ',';
+        text += buffer;
+    }
+    return text;
+}
+
+void apply_options(const std::string& text) {
+    settings.speed = field(text, 0);
+    settings.types = field(text, 6);
+    settings.dimensions = field(text, 12);
+    settings.mutants = field(text, 18);
+    settings.handicap = field(text, 24);
+}
+
+void apply_last_pos(const std::string& text) {
+    settings.window_rect = WindowRect{field(text, 0), field(text, 6), field(text, 12), field(text, 18)};
+}
+
+// Values edited outside the options dialog would break the engine (a board of 0 cells, no block
+// types); they are bounded for this run only, the stored text is left as it is.
+void bound_difficulty() {
+    settings.speed = std::clamp(settings.speed, 1, 3);
+    settings.dimensions = std::clamp(settings.dimensions, 13, 41);
+    settings.types = std::clamp(settings.types, 3, 18);
+    settings.mutants = std::clamp(settings.mutants, 1, 5);
+    settings.handicap = std::clamp(settings.handicap, 2, 10);
+}
+
+void write_value(const char* name, const std::string& text) {
+    RegistryKey key;
+    if (registry_open_key(RegistryRoot::current_user, settings_key_path, key))
+        registry_write_string(key, name, text);
+}
+
+}  // namespace
+
+void read_settings() {
+    std::error_code ec;
+    settings.data_path = std::filesystem::current_path(ec).string();
+    remove_trailing_slash(settings.data_path);
+
+    RegistryKey marker;
+    open_or_create(RegistryRoot::local_machine, {"Software", "Brimtide", "Kreisla97", "V1.00"}, marker);
+
+    RegistryKey key;
+    const bool open = open_or_create(RegistryRoot::current_user, {"Software", "Brimtide", "Kreisla97"}, key);
+    std::string value;
+
+    if (open && read_value(key, "DataPath", value))
+        settings.data_path = value;
+    else if (open)
+        registry_write_string(key, "DataPath", settings.data_path);
+    remove_trailing_slash(settings.data_path);
+
+    if (open && read_value(key, "Language", value)) {
+        // Only the exact text counts, up to a terminator stored with it.
+        settings.german = std::string(value.c_str()) == "English" ? 0 : 1;
+    } else {
+        if (open)
+            registry_write_string(key, "Language", "Deutsch");
+        settings.german = 1;
+    }
+
+    if (open && read_value(key, "Options", value)) {
+        apply_options(value);
+    } else {
+        if (open)
+            registry_write_string(key, "Options", default_options);
+        apply_options(default_options);
+    }
+    bound_difficulty();
+
+    if (open && read_value(key, "LastPos", value)) {
+        apply_last_pos(value);
+    } else {
+        if (open)
+            registry_write_string(key, "LastPos", default_last_pos);
+        apply_last_pos(default_last_pos);
+    }
+}
+
+void save_options() {
+    write_value("Options", format_fields({settings.speed, settings.types, settings.dimensions, settings.mutants,
+                                          settings.handicap}));
+}
+
+void save_language() { write_value("Language", settings.german ? "Deutsch" : "English"); }
+
+void save_window_rect() {
+    const WindowRect& r = settings.window_rect;
+    write_value("LastPos", format_fields({r.left, r.top, r.right, r.bottom}));
+}

@@ -1,0 +1,246 @@
+#include "records/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/registry.h"
+#include "tests/records/fake_services.h"
+#include "tests/support/temp_home.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const settings_key = "Software\\Brimtide\\Kreisla97";
+
+std::string stored(const char* name) {
+    RegistryKey key;
+    std::string value;
+    if (!registry_open_key(RegistryRoot::current_user, settings_key, key) || !registry_read_string(key, name, value))
+        return "<absent>";
+    return value;
+}
+
+void store(const char* name, const std::string& value) {
+    RegistryKey key;
+    ASSERT_TRUE(registry_create_key(RegistryRoot::current_user, settings_key, key));
+    ASSERT_TRUE(registry_write_string(key, name, value));
+}
+
+// A start with a fresh record, as the program has it.
+void start() {
+    settings = Settings{};
+    read_settings();
+}
+
+}  // namespace
+
+TEST(records_settings, EmptyStoreGivesTheDefaultsAndWritesThemBack) {
+    TempHome home;
+    start();
+    EXPECT_EQ(settings.data_path, home.work.string());
+    EXPECT_EQ(settings.german, 1);
+    EXPECT_EQ(settings.speed, 1);
+    EXPECT_EQ(settings.types, 3);
+    EXPECT_EQ(settings.dimensions, 21);
+    EXPECT_EQ(settings.mutants, 1);
+    EXPECT_EQ(settings.handicap, 5);
+    EXPECT_EQ(settings.window_rect.left, 10);
+    EXPECT_EQ(settings.window_rect.top, 10);
+    EXPECT_EQ(settings.window_rect.right, 400);
+    EXPECT_EQ(settings.window_rect.bottom, 476);
+
+    EXPECT_EQ(stored("DataPath"), home.work.string());
+    EXPECT_EQ(stored("Language"), "Deutsch");
+    EXPECT_EQ(stored("Options"), "00001,00003,00021,00001,00005");
+    EXPECT_EQ(stored("LastPos"), "00010,00010,00400,00476");
+    // The installation marker: a key without values under the local machine.
+    EXPECT_EQ(read_bytes(registry_file_path(RegistryRoot::local_machine)),
+              "; Registry store: local machine.\n"
+              "; [key\\path] lines name keys; \"name\"=\"value\" lines below a key are its values.\n"
+              "; Inside quotes \\\\ \\\" \\n \\r \\t and \\xHH are escapes. Names ignore case.\n"
+              "\n[Software]\n"
+              "\n[Software\\Brimtide]\n"
+              "\n[Software\\Brimtide\\Kreisla97]\n"
+              "\n[Software\\Brimtide\\Kreisla97\\V1.00]\n");
+
+    // A second start reads what the first wrote and changes nothing.
+    const std::string before = read_bytes(registry_file_path(RegistryRoot::current_user));
+    start();
+    EXPECT_EQ(read_bytes(registry_file_path(RegistryRoot::current_user)), before);
+}
+
+TEST(records_settings, OnlyTheExactTextEnglishMeansEnglish) {
+    const struct {
+        std::string stored;
+        int german;
+    } cases[] = {
+        {"English", 0}, {std::string("English\0", 8), 0}, {"Deutsch", 1}, {"english", 1},
+        {"EN", 1},      {"", 1},                          {"English ", 1}, {"Englisch", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("Language=\"" + c.stored + "\"");
+        TempHome home;
+        store("Language", c.stored);
+        start();
+        EXPECT_EQ(settings.german != 0, c.german != 0);
+        EXPECT_EQ(stored("Language"), c.stored) << "a value that reads is never rewritten";
+    }
+}
+
+TEST(records_settings, DataPathLosesOneTrailingSlash) {
+    const std::string long_path = "/" + std::string(258, 'd');  // 259 characters: the most that fits
+    const struct {
+        std::string stored;
+        std::string data_path;
+    } cases[] = {
+        {"/games/", "/games"},
+        {"/games//", "/games/"},
+        {"/games", "/games"},
+        {"/", ""},
+        {"/spiele/Kreisl\xC3\xA4", "/spiele/Kreisl\xC3\xA4"},
+        {long_path, long_path},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TempHome home;
+        store("DataPath", c.stored);
+        start();
+        EXPECT_EQ(settings.data_path, c.data_path);
+        EXPECT_EQ(stored("DataPath"), c.stored);
+    }
+}
+
+TEST(records_settings, TooLongDataPathCountsAsUnreadAndTheDefaultIsWrittenBack) {
+    TempHome home;
+    store("DataPath", "/" + std::string(259, 'd'));  // 260 characters
+    start();
+    EXPECT_EQ(settings.data_path, home.work.string());
+    EXPECT_EQ(stored("DataPath"), home.work.string());
+}
+
+TEST(records_settings, OptionsAreFixedColumnsReadTheUsualWay) {
+    const struct {
+        const char* stored;
+        int speed, types, dimensions, mutants, handicap;
+    } cases[] = {
+        {"00002,00010,00031,00003,00008", 2, 10, 31, 3, 8},
+        {"00002;00010;00031;00003;00008", 2, 10, 31, 3, 8},   // separators are not examined
+        {"  3  ,+0012, 25xx,4    ,00006", 3, 12, 25, 4, 6},    // blanks, sign, digits up to the first other
+        {"00002,00010,00031", 2, 10, 31, 1, 2},                // missing fields read 0, then bounded
+        {"000020001000031", 2, 18, 31, 1, 2},                  // 5-char fields at fixed offsets: 00100, then bounded
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TempHome home;
+        store("Options", c.stored);
+        start();
+        EXPECT_EQ(settings.speed, c.speed);
+        EXPECT_EQ(settings.types, c.types);
+        EXPECT_EQ(settings.dimensions, c.dimensions);
+        EXPECT_EQ(settings.mutants, c.mutants);
+        EXPECT_EQ(settings.handicap, c.handicap);
+    }
+}
+
+// Values edited by hand outside the dialog's ranges reach the engine bounded; the stored text
+// is left exactly as it is until the options dialog saves new values.
+TEST(records_settings, OutOfRangeDifficultyIsBoundedInMemoryOnly) {
+    const struct {
+        const char* stored;
+        int speed, types, dimensions, mutants, handicap;
+    } cases[] = {
+        {"00000,00000,00000,00000,00000", 1, 3, 13, 1, 2},
+        {"-0005,-0001,00007,-9999,00001", 1, 3, 13, 1, 2},
+        {"00004,00019,00042,00006,00011", 3, 18, 41, 5, 10},
+        {"99999,99999,99999,99999,99999", 3, 18, 41, 5, 10},
+        {"garbage", 1, 3, 13, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TempHome home;
+        store("Options", c.stored);
+        start();
+        EXPECT_EQ(settings.speed, c.speed);
+        EXPECT_EQ(settings.types, c.types);
+        EXPECT_EQ(settings.dimensions, c.dimensions);
+        EXPECT_EQ(settings.mutants, c.mutants);
+        EXPECT_EQ(settings.handicap, c.handicap);
+        EXPECT_EQ(stored("Options"), c.stored);
+    }
+}
+
+TEST(records_settings, WindowRectKeepsItsColumnsAndReadsBack) {
+    TempHome home;
+    start();
+    settings.window_rect = WindowRect{-4, 7, 1234, 99999};
+    save_window_rect();
+    EXPECT_EQ(stored("LastPos"), "-0004,00007,01234,99999");
+    start();
+    EXPECT_EQ(settings.window_rect.left, -4);
+    EXPECT_EQ(settings.window_rect.top, 7);
+    EXPECT_EQ(settings.window_rect.right, 1234);
+    EXPECT_EQ(settings.window_rect.bottom, 99999);
+
+    settings.window_rect = WindowRect{-123456, -10000, 100000, 2147483647};
+    save_window_rect();
+    EXPECT_EQ(stored("LastPos"), "-9999,-9999,99999,99999");
+
+    store("LastPos", "00010,00020");
+    start();
+    EXPECT_EQ(settings.window_rect.left, 10);
+    EXPECT_EQ(settings.window_rect.top, 20);
+    EXPECT_EQ(settings.window_rect.right, 0);
+    EXPECT_EQ(settings.window_rect.bottom, 0);
+}
+
+TEST(records_settings, SavesWriteTheirOneValue) {
+    TempHome home;
+    start();
+    settings.speed = 2, settings.types = 10, settings.dimensions = 31, settings.mutants = 3, settings.handicap = 8;
+    save_options();
+    EXPECT_EQ(stored("Options"), "00002,00010,00031,00003,00008");
+    settings.german = 0;
+    save_language();
+    EXPECT_EQ(stored("Language"), "English");
+    settings.german = 5;
+    save_language();
+    EXPECT_EQ(stored("Language"), "Deutsch");
+    EXPECT_EQ(stored("LastPos"), "00010,00010,00400,00476") << "untouched by the other saves";
+}
+
+TEST(records_settings, SavesWithoutTheSettingsKeyWriteNothing) {
+    TempHome home;
+    settings = Settings{"/x", {1, 2, 3, 4}, 0, 2, 4, 15, 2, 3};
+    save_options();
+    save_language();
+    save_window_rect();
+    RegistryKey key;
+    EXPECT_FALSE(registry_open_key(RegistryRoot::current_user, "Software", key)) << "saves never create keys";
+}
+
+TEST(records_settings, DamagedStoreGivesDefaultsAndIsKeptAside) {
+    TempHome home;
+    const std::string file = registry_file_path(RegistryRoot::current_user);
+    fs::create_directories(fs::path(file).parent_path());
+    const std::string junk = "[Software\\Brimtide\\Kreisla97]\n\"Language\"=\"English\n\x01\x02 not a store\n";
+    write_bytes(file, junk);
+    start();
+    EXPECT_EQ(settings.german, 1) << "nothing of the damaged file is used";
+    EXPECT_EQ(settings.dimensions, 21);
+    EXPECT_EQ(stored("Language"), "Deutsch");
+    EXPECT_EQ(stored("DataPath"), home.work.string());
+    EXPECT_EQ(read_bytes(file + ".damaged"), junk);
+}
+
+TEST(records_settings, StartsWithDefaultsWhenTheStoreCannotBeWritten) {
+    TempHome home;
+    write_bytes(home.config / "Brimtide", "a file where the store's folder belongs");
+    start();
+    EXPECT_EQ(settings.data_path, home.work.string());
+    EXPECT_EQ(settings.german, 1);
+    EXPECT_EQ(settings.dimensions, 21);
+    EXPECT_EQ(settings.window_rect.right, 400);
+}
