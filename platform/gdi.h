@@ -1,0 +1,81 @@
+#pragma once
+// Drawing with the classic device-context rules over QPainter.
+//
+// A DrawContext holds the selected pen and brush, as a classic device context does, and every
+// shape is drawn with what is selected. Coordinates follow the classic edge rules: a bounding
+// rectangle (left, top, right, bottom) excludes its right and bottom edge, and a one-pixel pen
+// is drawn inside it. Antialiasing is always off and pens are cosmetic, so the same call gives
+// the same pixels on every machine.
+//
+// Pens and brushes are plain values: nothing to create or delete. Memory bitmaps are QPixmaps;
+// paint one through a QPainter of its own and copy it with copy_pixmap.
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QPixmap>
+#include <QPoint>
+#include <span>
+#include <string_view>
+
+class QPainter;
+
+struct Pen {
+    bool null = false;  // draws nothing
+    QColor colour = Qt::black;
+    int width = 1;  // 0 and 1 both mean one pixel
+};
+
+struct Brush {
+    bool null = false;  // fills nothing
+    QColor colour = Qt::white;
+};
+
+enum class StockPen { white, black, null };
+enum class StockBrush { white, light_grey, grey, dark_grey, black, null };
+
+Pen stock_pen(StockPen which);
+Brush stock_brush(StockBrush which);
+Pen solid_pen(int width, QColor colour);
+Brush solid_brush(QColor colour);
+
+struct DrawContext {
+    QPainter* painter = nullptr;
+    Pen pen;      // selected pen; the black stock pen at first
+    Brush brush;  // selected brush; the white stock brush at first
+};
+
+// A context over an active painter (on a widget, a pixmap or an image). Turns antialiasing off.
+DrawContext make_draw_context(QPainter& painter);
+
+// Select a pen or brush; each returns the one selected before, so the caller can put it back.
+Pen select_pen(DrawContext& dc, const Pen& pen);
+Brush select_brush(DrawContext& dc, const Brush& brush);
+
+// Outline in the pen, inside filled with the brush. With a one-pixel pen the outline covers
+// left..right-1 and top..bottom-1; with the null pen the fill covers left..right-2, top..bottom-2.
+void draw_rectangle(DrawContext& dc, int left, int top, int right, int bottom);
+// Fills left..right-1 x top..bottom-1 with the given brush; no outline, the selection is unchanged.
+void fill_rect(DrawContext& dc, int left, int top, int right, int bottom, const Brush& brush);
+// The ellipse inscribed in the rectangle, outlined and filled as draw_rectangle.
+void draw_ellipse(DrawContext& dc, int left, int top, int right, int bottom);
+// The part of the inscribed ellipse cut off by the chord from where the ray from the centre
+// through (x1, y1) meets the ellipse, running counter-clockwise on screen to where the ray through
+// (x2, y2) meets it. Equal rays give the whole ellipse.
+void draw_chord(DrawContext& dc, int left, int top, int right, int bottom, int x1, int y1, int x2,
+                int y2);
+// A closed polygon, filled by the odd-even rule.
+void draw_polygon(DrawContext& dc, std::span<const QPoint> points);
+// Copies width x height pixels of the source from (sx, sy) to (x, y), replacing what is there.
+void copy_pixmap(DrawContext& dc, int x, int y, int width, int height, const QPixmap& source,
+                 int sx, int sy);
+
+// The classic colour scheme (light grey button faces, navy selection, white fields), for
+// programs that want to look like it; apply it with QApplication::setPalette.
+QPalette classic_palette();
+// The colour of button faces (dialogs, status bars) in the application's palette.
+QColor button_face_colour();
+
+// The font of a classic font name and point size at 96 dots per inch: "MS Sans Serif" and
+// "Small Fonts" become DejaVu Sans, any other name is asked for as it is (falling back to
+// DejaVu Sans); the point size becomes the pixel size points * 96 / 72, rounded.
+QFont classic_font(std::string_view face, int points);
