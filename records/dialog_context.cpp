@@ -1,0 +1,3 @@
+#include "records/dialog_context.h"
+
+DialogContext dialog_context;

@@ -1,0 +1,17 @@
+#pragma once
+// What the highscore and options dialogs need from the main window: their owner, and the help.
+// The main window fills this in when it is created.
+#include <functional>
+#include <string>
+
+class QWidget;
+
+struct DialogContext {
+    QWidget* owner = nullptr;
+    std::function<void()> show_help_contents;
+    std::function<void(const std::string& keyword)> show_help_topic;
+    // Lays the board out again for the current client size (after the board size changed).
+    std::function<void()> relayout;
+};
+
+extern DialogContext dialog_context;
