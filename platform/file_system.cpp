@@ -1,0 +1,54 @@
+#include "platform/file_system.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The system calls want a terminated string; string_view does not promise one.
+std::string terminated(std::string_view path) { return std::string(path); }
+
+}  // namespace
+
+bool file_exists(std::string_view path) {
+    struct stat st {};
+    return !path.empty() && lstat(terminated(path).c_str(), &st) == 0;
+}
+
+bool file_is_directory(std::string_view path) {
+    struct stat st {};
+    return !path.empty() && stat(terminated(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool file_delete(std::string_view path) {
+    const std::string p = terminated(path);
+    struct stat st {};
+    if (p.empty() || lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    return unlink(p.c_str()) == 0;
+}
+
+bool file_remove_empty_directory(std::string_view path) {
+    const std::string p = terminated(path);
+    struct stat st {};
+    if (p.empty() || lstat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    return rmdir(p.c_str()) == 0;
+}
+
+bool file_create_directory(std::string_view path) {
+    return !path.empty() && mkdir(terminated(path).c_str(), 0777) == 0;
+}
+
+std::string file_current_directory() {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        if (getcwd(buffer.data(), buffer.size()))
+            return std::string(buffer.data());
+        if (errno != ERANGE || buffer.size() > (1u << 20))
+            return {};
+        buffer.resize(buffer.size() * 2);
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Small file-system queries and changes on byte paths (the platform's own encoding, normally
+// UTF-8). Nothing here follows a symbolic link when it deletes, and nothing deletes a directory's
+// contents: the callers remove single files they know by name.
+//
+// No function throws; every one reports failure through its result.
+#include <string>
+#include <string_view>
+
+// True when anything has this name: a file, a directory, a symbolic link (even a dangling one).
+bool file_exists(std::string_view path);
+// True for a directory, or a symbolic link to one.
+bool file_is_directory(std::string_view path);
+// Deletes a file or a symbolic link (not its target); false for a directory or when it fails.
+bool file_delete(std::string_view path);
+// Deletes an empty directory; false when it is not empty, not a directory, or the call fails.
+bool file_remove_empty_directory(std::string_view path);
+// Creates this one directory (its parent must exist); false when it fails or the name is taken.
+bool file_create_directory(std::string_view path);
+// The process's working directory; empty when it cannot be named.
+std::string file_current_directory();

@@ -1,0 +1,40 @@
+#pragma once
+// Launchers: freedesktop desktop entries (".desktop" files) for one program.
+//
+// The Exec key is written by the Desktop Entry rules in two layers: the argument is put in double
+// quotes with ", `, $ and \ escaped by a backslash and every % doubled (so no field code can
+// appear), and the result is then escaped as a string value (\ becomes \\). So a program in a
+// directory with blanks, quotes, $, % or backslashes starts as itself. Control characters and
+// bytes that are not UTF-8 cannot be written in an entry at all: such a path is refused.
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The Exec value (as it stands in the file) that starts program with no arguments; false when
+// the path cannot be written (empty, a control character, not UTF-8).
+bool desktop_exec_quote(std::string_view program, std::string& exec_value);
+
+// The inverse: the argument vector that an Exec value as it stands in the file means. Field codes
+// are not expanded: false for any % other than %%, and for an unterminated quote, an unknown
+// escape, a control character or a value that is not UTF-8.
+bool desktop_exec_parse(std::string_view exec_value, std::vector<std::string>& arguments);
+
+struct DesktopEntry {
+    std::string name;               // shown under the launcher
+    std::string comment;            // its tooltip (left out when it repeats the name)
+    std::string program;            // absolute path of the program to start
+    std::string working_directory;  // Path= (empty: none)
+    std::string icon;               // icon theme name or absolute file (empty: none)
+    std::string categories;         // "Game;LogicGame;" (empty: none)
+};
+
+// The file's text; false when a field cannot be written (see desktop_exec_quote).
+bool desktop_entry_text(const DesktopEntry& entry, std::string& text);
+
+// Writes the entry to file, replacing an existing one whole. executable adds the run bits that
+// desktops ask of launchers placed on the desktop before they start them.
+bool desktop_entry_write(std::string_view file, const DesktopEntry& entry, bool executable);
+
+// The value of key in the [Desktop Entry] group of an entry's text, as it stands in the file (the
+// blanks around "=" dropped, nothing unescaped); false when absent.
+bool desktop_entry_value(std::string_view text, std::string_view key, std::string& value);

@@ -1,0 +1,112 @@
+#include "platform/file_copy.h"
+#include "platform/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "tests/support/temp_home.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Files {
+    TempHome home;
+    fs::path program = home.work / "d1";
+    fs::path text = home.work / "README.TXT";
+    fs::path target_dir = home.root / "Kreisla";
+
+    Files() {
+        write_bytes(program, std::string("\x7f" "ELF program\0bytes", 18));
+        fs::permissions(program, fs::perms(0755));
+        write_bytes(text, "readme\r\n");
+        fs::permissions(text, fs::perms(0644));
+        fs::create_directory(target_dir);
+    }
+    std::string in_target(const char* name) const { return (target_dir / name).string(); }
+};
+
+fs::perms mode_of(const fs::path& p) { return fs::status(p).permissions(); }
+
+std::size_t entries_in(const fs::path& dir) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+}  // namespace
+
+TEST(platform_file_copy, NewCopyKeepsBytesAndTheRunBit) {
+    Files f;
+    ASSERT_TRUE(file_copy_new(f.program.string(), f.in_target("Kreisla.exe")));
+    ASSERT_TRUE(file_copy_new(f.text.string(), f.in_target("Readme.txt")));
+    EXPECT_EQ(read_bytes(f.in_target("Kreisla.exe")), read_bytes(f.program));
+    EXPECT_EQ(mode_of(f.in_target("Kreisla.exe")) & fs::perms(0777), fs::perms(0755) & ~fs::perms(022));
+    EXPECT_EQ(mode_of(f.in_target("Readme.txt")) & fs::perms::owner_exec, fs::perms::none);
+}
+
+TEST(platform_file_copy, NewCopyRefusesATakenNameAndLeavesNoPartialFile) {
+    Files f;
+    write_bytes(f.in_target("taken"), "old");
+    fs::create_directory(f.target_dir / "dir");
+    fs::create_symlink(f.target_dir / "nowhere", f.target_dir / "dangling");
+    for (const char* name : {"taken", "dir", "dangling"})
+        EXPECT_FALSE(file_copy_new(f.text.string(), f.in_target(name))) << name;
+    EXPECT_EQ(read_bytes(f.in_target("taken")), "old");
+    EXPECT_FALSE(fs::exists(f.target_dir / "nowhere")) << "a dangling link is not followed";
+
+    EXPECT_FALSE(file_copy_new((f.home.work / "absent").string(), f.in_target("a")));
+    EXPECT_FALSE(file_copy_new(f.home.work.string(), f.in_target("b"))) << "a directory is no source";
+    EXPECT_FALSE(file_copy_new(f.text.string(), (f.home.root / "missing" / "c").string()));
+    EXPECT_EQ(entries_in(f.target_dir), 3u);
+}
+
+TEST(platform_file_copy, ReplaceSwapsTheTargetWholeOrNotAtAll) {
+    Files f;
+    write_bytes(f.in_target("Kreisla.exe"), "old program");
+    ASSERT_TRUE(file_copy_replace(f.program.string(), f.in_target("Kreisla.exe")));
+    EXPECT_EQ(read_bytes(f.in_target("Kreisla.exe")), read_bytes(f.program));
+    EXPECT_NE(mode_of(f.in_target("Kreisla.exe")) & fs::perms::owner_exec, fs::perms::none);
+
+    EXPECT_TRUE(file_copy_replace(f.text.string(), f.in_target("new"))) << "no target yet";
+
+    write_bytes(f.in_target("kept"), "old");
+    EXPECT_FALSE(file_copy_replace((f.home.work / "absent").string(), f.in_target("kept")));
+    EXPECT_EQ(read_bytes(f.in_target("kept")), "old") << "a missing source leaves the old file whole";
+
+    EXPECT_EQ(entries_in(f.target_dir), 3u) << "no temporary file left behind";
+}
+
+TEST(platform_file_copy, ReplaceClearsAnEmptyDirectoryButNeverOneWithContents) {
+    Files f;
+    fs::create_directory(f.target_dir / "empty");
+    fs::create_directories(f.target_dir / "full" / "sub");
+    write_bytes(f.target_dir / "full" / "keep.txt", "mine");
+
+    EXPECT_TRUE(file_copy_replace(f.text.string(), f.in_target("empty")));
+    EXPECT_TRUE(fs::is_regular_file(f.target_dir / "empty"));
+    EXPECT_FALSE(file_copy_replace(f.text.string(), f.in_target("full")));
+    EXPECT_EQ(read_bytes(f.target_dir / "full" / "keep.txt"), "mine");
+    EXPECT_TRUE(fs::is_directory(f.target_dir / "full" / "sub"));
+}
+
+TEST(platform_file_system, DeleteTakesFilesAndLinksButNoDirectory) {
+    TempHome home;
+    write_bytes(home.work / "file", "x");
+    write_bytes(home.work / "target", "x");
+    fs::create_symlink(home.work / "target", home.work / "link");
+    fs::create_directory(home.work / "dir");
+
+    EXPECT_TRUE(file_delete((home.work / "file").string()));
+    EXPECT_TRUE(file_delete((home.work / "link").string()));
+    EXPECT_TRUE(fs::exists(home.work / "target")) << "the link goes, not what it points at";
+    EXPECT_FALSE(file_delete((home.work / "dir").string()));
+    EXPECT_FALSE(file_delete((home.work / "file").string())) << "already gone";
+    EXPECT_TRUE(fs::is_directory(home.work / "dir"));
+
+    EXPECT_TRUE(file_create_directory((home.work / "new").string()));
+    EXPECT_FALSE(file_create_directory((home.work / "a" / "b").string())) << "one level only";
+    EXPECT_TRUE(file_is_directory((home.work / "new").string()));
+    EXPECT_FALSE(file_is_directory((home.work / "target").string()));
+    EXPECT_EQ(file_current_directory(), home.work.string());
+}
