@@ -1,0 +1,8 @@
+#pragma once
+// The options dialog: 122 German, 123 English.
+#include <span>
+
+#include "platform/dialog.h"
+
+const DialogTemplate& options_template(bool german);
+std::span<const DialogControl> options_controls(bool german);
