@@ -1,0 +1,98 @@
+#include "setup/install_path.h"
+
+#include "platform/file_system.h"
+#include "platform/shell_folders.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The game keeps paths in 260-byte buffers: the directory and its longest file name,
+// "/Whirlytiles.exe", must fit in 259 characters.
+constexpr std::size_t longest_installed_name = 16;
+constexpr std::size_t path_limit = 259;
+
+std::size_t characters(const std::string& s) {
+    std::size_t n = 0;
+    for (const char c : s)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+bool has_control(const std::string& s) {
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+// "." and ".." resolved by name and doubled slashes merged, on the bytes (the name need not be
+// UTF-8), so that the registry holds the plain path.
+std::string clean_absolute(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t i = 0;
+    while (i < path.size()) {
+        const std::size_t end = std::min(path.find('/', i), path.size());
+        const std::string part = path.substr(i, end - i);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        i = end + 1;
+    }
+    std::string clean;
+    for (const auto& part : parts)
+        clean += "/" + part;
+    return clean.empty() ? "/" : clean;
+}
+
+}  // namespace
+
+std::string propose_install_path(bool german) {
+    std::string base = shell_home_directory();
+    if (base.empty())
+        base = file_current_directory();
+    if (base.empty() || base.back() != '/')
+        base += '/';
+    std::string path = base + (german ? "Kreisla" : "Whirlytiles");
+    bool first = true;
+    while (path.back() != ':' && file_is_directory(path)) {
+        if (first)
+            path.back() = '0';
+        else
+            ++path.back();
+        first = false;
+    }
+    return path;
+}
+
+bool typed_install_path(const std::string& typed, std::string& install_dir) {
+    if (has_control(typed))
+        return false;
+    std::string path = typed;
+    while (!path.empty() && path.back() == '/')
+        path.pop_back();
+    if (path.empty())
+        return false;
+    if (path == "~" || path.starts_with("~/")) {
+        const std::string home = shell_home_directory();
+        if (home.empty())
+            return false;
+        path = home + path.substr(1);
+    } else if (path.front() != '/') {
+        const std::string cwd = file_current_directory();
+        if (cwd.empty())
+            return false;
+        path = cwd + "/" + path;
+    }
+    path = clean_absolute(path);
+    if (path == "/" || characters(path) + longest_installed_name > path_limit)
+        return false;
+    install_dir = path;
+    return true;
+}

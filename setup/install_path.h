@@ -1,0 +1,14 @@
+#pragma once
+// The installation directory: the proposal shown in the path dialog, and what becomes of the
+// text the user typed there.
+#include <string>
+
+// home + "/Kreisla" (German) or "/Whirlytiles"; while a directory of that name exists, its last
+// letter becomes 0, then 1 ... 9, and finally ":", where the search ends whatever exists.
+std::string propose_install_path(bool german);
+
+// The directory a typed path names: trailing "/" removed, "~" or "~/..." taken from the home
+// directory, a relative path taken relative to the working directory. False for a text that
+// cannot name the installation: empty (or "/" alone), holding a control character, or so long
+// that the game could not read its files' paths back.
+bool typed_install_path(const std::string& typed, std::string& install_dir);

@@ -1,0 +1,160 @@
+#include "setup/installation.h"
+
+#include "platform/file_copy.h"
+#include "platform/file_system.h"
+#include "platform/registry.h"
+#include "setup/setup_ids.h"
+#include "setup/setup_registry.h"
+#include "setup/setup_state.h"
+
+#include <string>
+
+const DistributionFile distribution_files[5] = {
+    {"d1", "Kreisla.exe", "Whirlytiles.exe", 103},
+    {"d2", "Kreisla.hlp", "Kreisla.hlp", 31},
+    {"d3", "Whirlytiles.hlp", "Whirlytiles.hlp", 32},
+    {"Setup.exe", "Setup.exe", "Setup.exe", 45},
+    {"README.TXT", "Readme.txt", "Readme.txt", 5},
+};
+
+namespace {
+
+constexpr int german_help = 1;
+constexpr int english_help = 2;
+constexpr std::size_t data_path_limit = 259;
+
+bool update() { return setup_state.mode == setup_mode_update; }
+
+bool help_file_wanted(int index) {
+    if (index == german_help)
+        return setup_state.german || setup_state.both_help_files;
+    if (index == english_help)
+        return !setup_state.german || setup_state.both_help_files;
+    return true;
+}
+
+std::size_t characters(const std::string& s) {
+    std::size_t n = 0;
+    for (const char c : s)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+std::string without_trailing_slash(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// Registry part of an installation: the version key made anew, the settings reset to the game's
+// defaults.
+void write_installation_keys(const InstallationView& view) {
+    RegistryKey key;
+    registry_create_key(RegistryRoot::current_user, settings_key_path, key);
+    view.set_position(4);
+    registry_write_string(key, "DataPath", without_trailing_slash(setup_state.install_dir));
+    view.set_position(6);
+    registry_write_string(key, "Language", setup_state.german ? "Deutsch" : "English");
+    view.set_position(8);
+    registry_write_string(key, "Options", default_options);
+    view.set_position(12);
+    registry_write_string(key, "LastPos", default_last_pos);
+    view.set_position(14);
+}
+
+// Registry part of an update: nothing is written, the installed directory is read back.
+bool read_installed_directory(const InstallationView& view) {
+    RegistryKey key;
+    if (!registry_open_key(RegistryRoot::current_user, settings_key_path, key)) {
+        view.warn(IDS_RESTART_SETUP, IDS_NO_PREVIOUS);
+        // Without settings the installation is not whole: the next start installs anew.
+        registry_delete_key(RegistryRoot::local_machine, installation_key_path);
+        return false;
+    }
+    std::string data_path;
+    // Only an absolute path locates the installation: a relative one would depend on where the
+    // setup was started, and the copies would land somewhere else.
+    if (!registry_read_string(key, "DataPath", data_path) || characters(data_path) > data_path_limit ||
+        data_path.empty() || data_path.front() != '/') {
+        view.warn(IDS_PATH_UNKNOWN, IDS_ATTENTION);
+        return false;
+    }
+    setup_state.install_dir = data_path;
+    return true;
+}
+
+// Copies one file by the rule of the mode; false after the warning that stops the work.
+bool copy_one(const std::string& source, const std::string& target, bool only_if_installed,
+              const InstallationView& view) {
+    if (update()) {
+        // The old file is replaced only once the new one is whole beside it, so a missing or
+        // broken distribution never costs the installed game.
+        if (only_if_installed && !file_exists(target))
+            return true;
+        if (!file_copy_replace(source, target)) {
+            view.warn(IDS_COPY_FAILED, IDS_COPY_FAILED_CAPTION);
+            return false;
+        }
+        return true;
+    }
+    if (file_exists(target)) {
+        view.warn(IDS_ABORTED, IDS_FILES_EXIST);
+        return false;
+    }
+    if (!file_copy_new(source, target)) {
+        view.warn(IDS_COPY_FAILED, IDS_COPY_FAILED_CAPTION);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int installation_range() {
+    if (update())
+        return setup_state.german ? 199 : 200;
+    int range = 20;
+    for (int i = 0; i < 4; ++i)
+        if (help_file_wanted(i))
+            range += distribution_files[i].increment;
+    return range;
+}
+
+bool run_installation(const InstallationView& view) {
+    view.set_position(0);
+    view.set_range(installation_range());
+
+    RegistryKey key;
+    registry_delete_key(RegistryRoot::local_machine, version_key_path);
+    registry_create_key(RegistryRoot::local_machine, version_key_path, key);
+    view.set_position(2);
+
+    int position = 0;
+    if (update()) {
+        if (!read_installed_directory(view))
+            return false;
+        position = 2 + 20;
+    } else {
+        write_installation_keys(view);
+        position = 14 + 20;
+    }
+    view.set_position(position);
+
+    // From here on the directory ends in "/"; the links are made from it too.
+    std::string& dir = setup_state.install_dir;
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
+    for (int i = 0; i < 5; ++i) {
+        const DistributionFile& file = distribution_files[i];
+        if (!update() && !help_file_wanted(i))
+            continue;
+        // An update renews the help files that are there and adds none, but counts them anyway.
+        const bool only_if_installed = update() && (i == german_help || i == english_help);
+        const std::string target = dir + (setup_state.german ? file.german_target : file.english_target);
+        if (!copy_one(setup_state.source_dir + file.source, target, only_if_installed, view))
+            return false;
+        position += file.increment;
+        view.set_position(position);
+    }
+    return true;
+}

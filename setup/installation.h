@@ -1,0 +1,28 @@
+#pragma once
+// The work of an installation or an update: registry keys and default settings, then the copies
+// from the distribution directory, with the progress bar advanced after every step.
+//
+// It runs on the process's SetupState (mode, german, both_help_files, source_dir, install_dir)
+// and shows what it does through a view, so that the progress dialog is only its face.
+#include <functional>
+
+struct InstallationView {
+    std::function<void(int maximum)> set_range;    // 0..maximum
+    std::function<void(int position)> set_position;  // shown before it returns
+    std::function<void(int text_id, int caption_id)> warn;  // a warning owned by the progress dialog
+};
+
+// The files of the distribution, in the order they are copied.
+struct DistributionFile {
+    const char* source;          // in source_dir
+    const char* german_target;   // in install_dir
+    const char* english_target;
+    int increment;               // progress after its copy
+};
+extern const DistributionFile distribution_files[5];
+
+// The progress bar's range for an installation (by the help files chosen) or an update.
+int installation_range();
+
+// True when every step succeeded; false when it stopped after a warning.
+bool run_installation(const InstallationView& view);

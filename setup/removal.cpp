@@ -1,0 +1,84 @@
+#include "setup/removal.h"
+
+#include "platform/file_system.h"
+#include "platform/registry.h"
+#include "platform/shell_folders.h"
+#include "platform/shell_names.h"
+#include "platform/shell_trash.h"
+#include "setup/setup_ids.h"
+#include "setup/setup_registry.h"
+#include "setup/setup_state.h"
+#include "setup/setup_strings.h"
+
+const char* const removed_files[9] = {
+    "KREISLA.exe", "WHIRLYTILES.exe", "KREISLA.hlp", "KREISLA.gid", "WHIRLYTILES.hlp",
+    "WHIRLYTILES.gid", "readme.txt", "HIGHS.kla", "HIGHS.EXP",
+};
+const char* const removed_links[2] = {"KREISLA.desktop", "WHIRLYTILES.desktop"};
+
+namespace {
+
+constexpr std::size_t data_path_limit = 259;
+
+std::size_t characters(const std::string& s) {
+    std::size_t n = 0;
+    for (const char c : s)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+void delete_product_key(RegistryRoot root) {
+    RegistryKey maker;
+    if (registry_open_key(root, maker_key_path, maker))
+        registry_delete_key(maker, product_key_name);
+}
+
+// The closing note names the running setup program as it is really called ("Setup.exe").
+std::string setup_program_path() {
+    std::string cwd = file_current_directory();
+    while (cwd.size() > 1 && cwd.back() == '/')
+        cwd.pop_back();
+    return shell_resolve_path_ignoring_case(cwd, "SETUP.EXE");
+}
+
+}  // namespace
+
+void remove_installation(const RemovalView& view) {
+    if (!view.confirm())
+        return;
+    RegistryKey key;
+    if (!registry_open_key(RegistryRoot::current_user, settings_key_path, key))
+        return;
+    std::string data_path;
+    // Files are deleted by name in this directory: only an absolute path says which one it is.
+    if (!registry_read_string(key, "DataPath", data_path) || characters(data_path) > data_path_limit ||
+        data_path.empty() || data_path.front() != '/') {
+        view.warn(IDS_PATH_UNKNOWN, IDS_ATTENTION);
+        return;
+    }
+    if (data_path.size() > 1 && data_path.back() == '/')
+        data_path.pop_back();
+    setup_state.install_dir = data_path;
+
+    delete_product_key(RegistryRoot::local_machine);
+    delete_product_key(RegistryRoot::current_user);
+
+    // Only the files named here go, in whatever case they were written; never a directory.
+    for (const char* name : removed_files)
+        for (const auto& found : shell_find_names_ignoring_case(data_path, name))
+            file_delete(data_path + "/" + found);
+
+    for (const ShellFolder folder : {ShellFolder::desktop, ShellFolder::startup, ShellFolder::start_menu}) {
+        const std::string folder_path = shell_folder_path(folder);
+        if (folder_path.empty())
+            continue;
+        for (const char* name : removed_links)
+            for (const auto& found : shell_find_names_ignoring_case(folder_path, name)) {
+                const std::string link = folder_path + "/" + found;
+                if (!file_is_directory(link))
+                    shell_move_to_trash(link);
+            }
+    }
+
+    view.farewell(load_setup_text(IDS_REMOVE_BY_HAND) + "\n" + setup_program_path(), load_setup_text(IDS_UNINSTALL_CAPTION));
+}

@@ -1,0 +1,22 @@
+#pragma once
+// What the setup program knows while it runs: one record for the whole process.
+#include <string>
+
+class QProgressBar;
+
+struct SetupState {
+    bool german = false;  // language of every text shown, and of what is installed
+    int mode = 1;         // 1 install, 2 update, 3 remove, -1 cancel
+    std::string source_dir;   // working directory at start, ending in "/": the distribution files
+    std::string install_dir;  // typed in the path dialog, or the installed "DataPath"
+    bool both_help_files = false;
+    bool install_started = false;  // the progress dialog's first paint has begun the work
+    QProgressBar* progress_bar = nullptr;
+};
+
+extern SetupState setup_state;
+
+constexpr int setup_mode_install = 1;
+constexpr int setup_mode_update = 2;
+constexpr int setup_mode_remove = 3;
+constexpr int setup_mode_cancel = -1;

@@ -1,0 +1,12 @@
+#pragma once
+// Launchers for the installed game.
+#include "platform/shell_folders.h"
+
+#include <string>
+
+// The launcher's file name in a folder: "Kreisla.desktop" or "Whirlytiles.desktop".
+std::string shortcut_file_name();
+
+// Writes a launcher for the installed program (install_dir, ending in "/") into the folder.
+// Nothing is reported: a folder that cannot be named or written simply gets no launcher.
+void create_shortcut(ShellFolder folder);

@@ -1,0 +1,228 @@
+#include "setup/installation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "setup/setup_ids.h"
+#include "setup/setup_registry.h"
+#include "tests/setup/setup_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const RegistryRoot user = RegistryRoot::current_user;
+const RegistryRoot machine = RegistryRoot::local_machine;
+
+using Names = std::vector<std::string>;
+using Positions = std::vector<int>;
+
+}  // namespace
+
+TEST(setup_installation, InstallsTheFilesOfTheLanguageWithItsRangeAndPositions) {
+    struct Case {
+        const char* what;
+        bool german;
+        bool both;
+        Names files;
+        int range;
+        Positions positions;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"German, both help files", true, true,
+         {"Kreisla.exe", "Kreisla.hlp", "Readme.txt", "Setup.exe", "Whirlytiles.hlp"}, 231,
+         {2, 4, 6, 8, 12, 14, 34, 137, 168, 200, 245, 250}, "Deutsch"},
+        {"English, English help only", false, false,
+         {"Readme.txt", "Setup.exe", "Whirlytiles.exe", "Whirlytiles.hlp"}, 200,
+         {2, 4, 6, 8, 12, 14, 34, 137, 169, 214, 219}, "English"},
+        {"German, German help only", true, false, {"Kreisla.exe", "Kreisla.hlp", "Readme.txt", "Setup.exe"}, 199,
+         {2, 4, 6, 8, 12, 14, 34, 137, 168, 213, 218}, "Deutsch"},
+    };
+    for (const Case& c : cases) {
+        SetupFixture f;
+        ASSERT_TRUE(f.install(c.german, c.both)) << c.what;
+        EXPECT_EQ(f.installed(), c.files) << c.what;
+        EXPECT_EQ(f.ranges, std::vector<int>{c.range}) << c.what;
+        EXPECT_EQ(f.positions, c.positions) << c.what;
+        EXPECT_TRUE(f.warnings.empty()) << c.what;
+
+        EXPECT_EQ(registry_value(user, settings_key_path, "DataPath"), f.target.string()) << c.what;
+        EXPECT_EQ(registry_value(user, settings_key_path, "Language"), c.language) << c.what;
+        EXPECT_EQ(registry_value(user, settings_key_path, "Options"), "00001,00003,00021,00001,00005");
+        EXPECT_EQ(registry_value(user, settings_key_path, "LastPos"), "00010,00010,00400,00476");
+        EXPECT_TRUE(registry_key_exists(machine, version_key_path)) << c.what;
+        EXPECT_TRUE(game_is_installed()) << c.what;
+    }
+}
+
+TEST(setup_installation, CopiesAreWholeAndTheProgramsStayRunnable) {
+    SetupFixture f;
+    ASSERT_TRUE(f.install(true, true));
+    EXPECT_EQ(read_bytes(f.target / "Kreisla.exe"), "game program");
+    EXPECT_EQ(read_bytes(f.target / "Whirlytiles.hlp"), "help");
+    for (const char* program : {"Kreisla.exe", "Setup.exe"})
+        EXPECT_NE(fs::status(f.target / program).permissions() & fs::perms::owner_exec, fs::perms::none) << program;
+    EXPECT_EQ(fs::status(f.target / "Readme.txt").permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_EQ(setup_state.install_dir, f.target.string() + "/") << "links are made from the directory with its slash";
+}
+
+TEST(setup_installation, ReinstallationResetsTheGamesSettingsAndRenewsTheVersionKey) {
+    SetupFixture f;
+    RegistryKey key;
+    ASSERT_TRUE(registry_create_key(user, settings_key_path, key));
+    registry_write_string(key, "Options", "00003,00018,00041,00005,00010");
+    registry_write_string(key, "DataPath", "/old/place/");
+    ASSERT_TRUE(registry_create_key(machine, std::string(version_key_path) + "\\Leftover", key));
+
+    ASSERT_TRUE(f.install(false, false));
+    EXPECT_EQ(registry_value(user, settings_key_path, "Options"), "00001,00003,00021,00001,00005");
+    EXPECT_EQ(registry_value(user, settings_key_path, "DataPath"), f.target.string());
+    EXPECT_TRUE(registry_key_exists(machine, version_key_path));
+    EXPECT_FALSE(registry_key_exists(machine, std::string(version_key_path) + "\\Leftover"));
+}
+
+TEST(setup_installation, AnExistingReadmeStopsTheInstallationAfterTheOtherCopies) {
+    SetupFixture f;
+    write_bytes(f.target / "Readme.txt", "the user's own");
+    EXPECT_FALSE(f.install(true, true));
+    EXPECT_EQ(f.warnings, (std::vector<std::pair<int, int>>{{IDS_ABORTED, IDS_FILES_EXIST}}));
+    EXPECT_EQ(f.installed(), (Names{"Kreisla.exe", "Kreisla.hlp", "Readme.txt", "Setup.exe", "Whirlytiles.hlp"}));
+    EXPECT_EQ(read_bytes(f.target / "Readme.txt"), "the user's own");
+    EXPECT_EQ(f.positions.back(), 245);
+    EXPECT_EQ(registry_value(user, settings_key_path, "Language"), "Deutsch") << "the registry part is done";
+    EXPECT_TRUE(game_is_installed()) << "so the next start offers update and removal";
+}
+
+TEST(setup_installation, ADirectoryInThePlaceOfAFileCountsAsExisting) {
+    SetupFixture f;
+    fs::create_directory(f.target / "Kreisla.exe");
+    EXPECT_FALSE(f.install(true, false));
+    EXPECT_EQ(f.warnings, (std::vector<std::pair<int, int>>{{IDS_ABORTED, IDS_FILES_EXIST}}));
+    EXPECT_EQ(f.positions.back(), 34);
+}
+
+TEST(setup_installation, AFailedCopyStopsWithItsMessage) {
+    struct Case {
+        const char* what;
+        bool remove_target_dir;
+        const char* missing_source;
+        int last_position;
+        Names left;
+    };
+    const Case cases[] = {
+        {"target directory never created", true, nullptr, 34, {}},
+        {"German help missing from the distribution", false, "d2", 137, {"Kreisla.exe"}},
+        {"readme missing from the distribution", false, "README.TXT", 245,
+         {"Kreisla.exe", "Kreisla.hlp", "Setup.exe", "Whirlytiles.hlp"}},
+    };
+    for (const Case& c : cases) {
+        SetupFixture f;
+        if (c.remove_target_dir)
+            fs::remove(f.target);
+        if (c.missing_source)
+            fs::remove(f.dist / c.missing_source);
+        EXPECT_FALSE(f.install(true, true)) << c.what;
+        EXPECT_EQ(f.warnings, (std::vector<std::pair<int, int>>{{IDS_COPY_FAILED, IDS_COPY_FAILED_CAPTION}})) << c.what;
+        EXPECT_EQ(f.positions.back(), c.last_position) << c.what;
+        if (!c.remove_target_dir) {
+            EXPECT_EQ(f.installed(), c.left) << c.what;
+        }
+        EXPECT_TRUE(game_is_installed()) << c.what;
+    }
+}
+
+TEST(setup_update, KeepsTheSettingsAndRenewsOnlyTheHelpFilesThatWereInstalled) {
+    SetupFixture f;
+    ASSERT_TRUE(f.install(true, false));
+    RegistryKey key;
+    ASSERT_TRUE(registry_open_key(user, settings_key_path, key));
+    registry_write_string(key, "Options", "00002,00010,00031,00003,00008");
+    registry_write_string(key, "LastPos", "-0004,00020,00300,00400");
+    write_bytes(f.target / "HIGHS.kla", "scores");
+    f.write_dist("d1", "game program 1.1", 0755);
+    f.write_dist("d2", "Hilfe 1.1", 0644);
+
+    ASSERT_TRUE(f.update(true));
+    EXPECT_EQ(f.ranges, std::vector<int>{199});
+    EXPECT_EQ(f.positions, (Positions{2, 22, 125, 156, 188, 233, 238}));
+    EXPECT_TRUE(f.warnings.empty());
+    EXPECT_EQ(f.installed(), (Names{"HIGHS.kla", "Kreisla.exe", "Kreisla.hlp", "Readme.txt", "Setup.exe"}));
+    EXPECT_EQ(read_bytes(f.target / "Kreisla.exe"), "game program 1.1");
+    EXPECT_NE(fs::status(f.target / "Kreisla.exe").permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_EQ(read_bytes(f.target / "Kreisla.hlp"), "Hilfe 1.1");
+    EXPECT_EQ(registry_value(user, settings_key_path, "Options"), "00002,00010,00031,00003,00008");
+    EXPECT_EQ(registry_value(user, settings_key_path, "LastPos"), "-0004,00020,00300,00400");
+    EXPECT_EQ(registry_value(user, settings_key_path, "Language"), "Deutsch");
+    EXPECT_EQ(registry_value(user, settings_key_path, "DataPath"), f.target.string());
+}
+
+TEST(setup_update, ALanguageSwitchedInTheGameInstallsTheProgramUnderItsOtherName) {
+    SetupFixture f;
+    ASSERT_TRUE(f.install(true, true));
+    ASSERT_TRUE(f.update(false));
+    EXPECT_EQ(f.ranges, std::vector<int>{200});
+    EXPECT_EQ(f.installed(),
+              (Names{"Kreisla.exe", "Kreisla.hlp", "Readme.txt", "Setup.exe", "Whirlytiles.exe", "Whirlytiles.hlp"}));
+}
+
+TEST(setup_update, AMissingOrBrokenDistributionLeavesTheInstalledFilesWhole) {
+    SetupFixture f;
+    ASSERT_TRUE(f.install(true, false));
+    fs::create_directory(f.home.root / "elsewhere");
+    setup_state.source_dir = (f.home.root / "elsewhere").string() + "/";
+    EXPECT_FALSE(f.update(true));
+    EXPECT_EQ(f.warnings, (std::vector<std::pair<int, int>>{{IDS_COPY_FAILED, IDS_COPY_FAILED_CAPTION}}));
+    EXPECT_EQ(f.positions.back(), 22);
+    EXPECT_EQ(read_bytes(f.target / "Kreisla.exe"), "game program") << "the installed game survives";
+    EXPECT_TRUE(game_is_installed());
+}
+
+TEST(setup_update, ADirectoryWithContentsInAFilesPlaceIsNeverEmptied) {
+    SetupFixture f;
+    ASSERT_TRUE(f.install(true, false));
+    fs::remove(f.target / "Kreisla.hlp");
+    fs::create_directories(f.target / "Kreisla.hlp" / "notes");
+    write_bytes(f.target / "Kreisla.hlp" / "mine.txt", "keep");
+    EXPECT_FALSE(f.update(true));
+    EXPECT_EQ(f.warnings, (std::vector<std::pair<int, int>>{{IDS_COPY_FAILED, IDS_COPY_FAILED_CAPTION}}));
+    EXPECT_EQ(read_bytes(f.target / "Kreisla.hlp" / "mine.txt"), "keep");
+    EXPECT_EQ(f.positions.back(), 125);
+}
+
+TEST(setup_update, StopsWhenTheInstallationCannotBeFound) {
+    struct Case {
+        const char* what;
+        bool drop_settings_key;
+        const char* data_path;  // nullptr: value absent
+        std::pair<int, int> warning;
+        bool still_installed;
+    };
+    const Case cases[] = {
+        {"settings key gone", true, nullptr, {IDS_RESTART_SETUP, IDS_NO_PREVIOUS}, false},
+        {"DataPath absent", false, nullptr, {IDS_PATH_UNKNOWN, IDS_ATTENTION}, true},
+        {"DataPath relative", false, "Spiele/Kreisla", {IDS_PATH_UNKNOWN, IDS_ATTENTION}, true},
+        {"DataPath empty", false, "", {IDS_PATH_UNKNOWN, IDS_ATTENTION}, true},
+    };
+    for (const Case& c : cases) {
+        SetupFixture f;
+        ASSERT_TRUE(f.install(true, false));
+        RegistryKey key;
+        ASSERT_TRUE(registry_open_key(user, settings_key_path, key));
+        if (c.drop_settings_key)
+            registry_delete_key(user, settings_key_path);
+        else if (c.data_path)
+            registry_write_string(key, "DataPath", c.data_path);
+        else
+            registry_delete_value(key, "DataPath");
+
+        EXPECT_FALSE(f.update(true)) << c.what;
+        EXPECT_EQ(f.warnings, (std::vector<std::pair<int, int>>{c.warning})) << c.what;
+        EXPECT_EQ(f.positions, Positions{2}) << c.what;
+        EXPECT_EQ(game_is_installed(), c.still_installed) << c.what;
+        EXPECT_EQ(read_bytes(f.target / "Kreisla.exe"), "game program") << c.what;
+    }
+}
