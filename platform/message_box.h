@@ -1,0 +1,32 @@
+#pragma once
+// Message boxes and message beeps.
+//
+// A box is modal, owned by the given window (or by none), shows its text as plain text, and
+// returns the button that closed it. When it is gone its owner is made the active window again,
+// so that keys reach it even where no window manager does that.
+#include <string_view>
+
+class QWidget;
+
+// The three kinds of the common boxes: each sounds its beep first.
+enum class MessageBoxKind {
+    info,      // information icon, OK
+    warning,   // warning icon, OK
+    question,  // question icon, Yes and No
+};
+
+enum class MessageIcon { none, information, warning, question };
+enum class MessageButtons { ok, yes_no };
+enum class MessageSound { none, default_beep, information, warning, question };
+// The classic button ids, so callers that pass them on keep their meaning.
+enum class MessageBoxResult { ok = 1, yes = 6, no = 7 };
+
+// Texts are UTF-8. Escape and the close box answer No in a Yes/No box and OK in an OK box.
+MessageBoxResult show_message_box(QWidget* owner, std::string_view text, std::string_view caption,
+                                  MessageBoxKind kind);
+// Any icon with any buttons, without a beep; sound one first with message_beep when wanted.
+MessageBoxResult show_message_box(QWidget* owner, std::string_view text, std::string_view caption,
+                                  MessageButtons buttons, MessageIcon icon);
+
+// The system's beeps all sound alike here; none is silence.
+void message_beep(MessageSound sound);

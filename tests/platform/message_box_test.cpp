@@ -1,0 +1,110 @@
+#include "platform/message_box.h"
+
+#include "tests/support/temp_home.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the check on the box as soon as it is open, then lets the check close it.
+void when_open(const std::function<void(QMessageBox&)>& check) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, check] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            check(*box);
+        }
+    });
+    poll->start(10);
+}
+
+struct BoxCase {
+    const char* name;
+    MessageBoxKind kind;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton press;  // NoButton: press Escape instead
+    MessageBoxResult result;
+};
+
+class MessageBoxKinds : public testing::TestWithParam<BoxCase> {};
+
+TEST_P(MessageBoxKinds, IconButtonsAndAnswer) {
+    TempHome home;
+    const BoxCase c = GetParam();
+    QWidget owner;
+    owner.show();
+    owner.activateWindow();
+    QMessageBox::Icon icon{};
+    QMessageBox::StandardButtons buttons;
+    QString text, title;
+    bool owned = false;
+    when_open([&](QMessageBox& box) {
+        icon = box.icon();
+        buttons = box.standardButtons();
+        text = box.text();
+        title = box.windowTitle();
+        owned = box.parentWidget() == &owner;
+        EXPECT_EQ(box.textFormat(), Qt::PlainText);
+        if (c.press != QMessageBox::NoButton) {
+            box.button(c.press)->click();
+        } else {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&box, &escape);
+        }
+    });
+    const MessageBoxResult result = show_message_box(&owner, "Pfad <b>C:\\Spiele</b> ändern?", "Kreisla '97", c.kind);
+    EXPECT_EQ(result, c.result) << c.name;
+    EXPECT_EQ(icon, c.icon) << c.name;
+    EXPECT_EQ(buttons, c.buttons) << c.name;
+    EXPECT_EQ(text, QStringLiteral(u"Pfad <b>C:\\Spiele</b> ändern?"));
+    EXPECT_EQ(title, QStringLiteral("Kreisla '97"));
+    EXPECT_TRUE(owned);
+    QEventLoop().processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &owner) << "the owner is active again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MessageBoxKinds,
+    testing::Values(
+        BoxCase{"info", MessageBoxKind::info, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, MessageBoxResult::ok},
+        BoxCase{"warning", MessageBoxKind::warning, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, MessageBoxResult::ok},
+        BoxCase{"yes", MessageBoxKind::question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, MessageBoxResult::yes},
+        BoxCase{"no", MessageBoxKind::question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, MessageBoxResult::no},
+        BoxCase{"escape", MessageBoxKind::question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton, MessageBoxResult::no}),
+    [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+
+TEST(MessageBox, AnyIconAndButtonsWithoutOwner) {
+    TempHome home;
+    QMessageBox::Icon icon{};
+    QMessageBox::StandardButton default_button{};
+    when_open([&](QMessageBox& box) {
+        icon = box.icon();
+        default_button = box.standardButton(box.defaultButton());
+        box.button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(show_message_box(nullptr, "Remove?", "ATTENTION", MessageButtons::yes_no, MessageIcon::information),
+              MessageBoxResult::yes);
+    EXPECT_EQ(icon, QMessageBox::Information);
+    EXPECT_EQ(default_button, QMessageBox::Yes);
+
+    when_open([&](QMessageBox& box) {
+        icon = box.icon();
+        box.button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(show_message_box(nullptr, "Please remove", "Uninstall", MessageButtons::ok, MessageIcon::none),
+              MessageBoxResult::ok);
+    EXPECT_EQ(icon, QMessageBox::NoIcon);
+}
+
+}  // namespace
