@@ -1,0 +1,422 @@
+#include "platform/help_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/support/temp_home.h"
+
+namespace fs = std::filesystem;
+
+// Qt's own entry for synthetic key presses from the window system: unlike QApplication::sendEvent
+// it takes the path of a real key, through shortcuts and the blocking of modal dialogs.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                                    const QString& text = QString(), bool autorepeat = false, ushort count = 1);
+
+namespace {
+
+const fs::path help_folder = fs::path(__FILE__).parent_path().parent_path().parent_path() / "resources" / "help";
+
+QString qpath(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+// A help file long enough to scroll: contents with links, then topics of many paragraphs each.
+std::string sample_help(const std::string& header) {
+    const char* topics[] = {"rules", "highscores overview", "Tasten und Menüs", "files"};
+    std::string body = "<h1><a name=\"top\">Sample</a></h1>\n<ul>\n";
+    for (const char* topic : topics) body += std::string("<li><a href=\"#") + topic + "\">" + topic + "</a></li>\n";
+    body += "</ul>\n";
+    for (const char* topic : topics) {
+        body += std::string("<h2><a name=\"") + topic + "\">Topic " + topic + "</a></h2>\n";
+        for (int i = 0; i < 25; ++i) body += "<p>Paragraph " + std::to_string(i) + " of " + topic + ".</p>\n";
+    }
+    return header + "\n" + body;
+}
+
+const std::string sample_header =
+    "Title: Sample \xE2\x80\x93 Help\n"
+    "Contents: &Inhalt\n"
+    "Keyword: highscores overview = highscores overview\n"
+    "Keyword: keys = Tasten und Menüs\n"
+    "Keyword: ghost = no such anchor\n";
+
+QTextBrowser* browser() { return help_window() ? help_window()->findChild<QTextBrowser*>() : nullptr; }
+QPushButton* button(const char* name) { return help_window()->findChild<QPushButton*>(name); }
+int scroll_position() { return browser()->verticalScrollBar()->value(); }
+
+// Where the anchor's line stands in the visible part of the browser; INT_MIN when the document
+// has no such anchor.
+int anchor_top_in_view(const QString& name) {
+    QTextDocument* document = browser()->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorNames().contains(name)) {
+                QTextCursor cursor(document);
+                cursor.setPosition(it.fragment().position());
+                return browser()->cursorRect(cursor).top();
+            }
+    return INT_MIN;
+}
+
+// The viewer has scrolled to the anchor: its line is at the top of the view, or the view is at
+// the end of the document with the line in sight.
+void expect_at_anchor(const QString& name) {
+    const int top = anchor_top_in_view(name);
+    ASSERT_NE(top, INT_MIN) << name.toStdString();
+    QScrollBar* bar = browser()->verticalScrollBar();
+    if (bar->value() < bar->maximum())
+        EXPECT_LE(std::abs(top), 2) << name.toStdString();
+    else
+        EXPECT_TRUE(top >= -2 && top < browser()->viewport()->height()) << name.toStdString();
+    EXPECT_GT(bar->value(), 0) << name.toStdString();
+}
+
+// Lets the window system's queued events (activation above all) arrive, as they would before
+// a person's next key press.
+void settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+void press_key(QWindow* window, int key) {
+    settle();
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier);
+}
+
+QStringList links_in(const QTextDocument& document) {
+    QStringList links;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QString href = it.fragment().charFormat().anchorHref();
+            if (!href.isEmpty() && !links.contains(href)) links << href;
+        }
+    return links;
+}
+
+}  // namespace
+
+// ---- the file format ----------------------------------------------------------------------------
+
+TEST(platform_help_viewer, ParsesHeaderAndBody) {
+    const HelpDocument document = parse_help_file(
+        "\xEF\xBB\xBF"
+        "Title:  Kreisla '97 \xE2\x80\x93 Hilfe \r\n"
+        "contents: &Inhalt\r\n"
+        "BACK: &Zur\xC3\xBC" "ck\r\n"
+        "Close: Schlie\xC3\x9F" "en\r\n"
+        "X-Unknown: ignored\r\n"
+        "Keyword: highscores overview = Bestenliste\r\n"
+        "Keyword: Tasten\r\n"
+        "Keyword: a = b = c\r\n"
+        "Keyword:  = nothing\r\n"
+        "Keyword: nothing =\r\n"
+        "\r\n"
+        "Note: this line is body\r\n<h1>Body</h1>\r\n");
+    EXPECT_EQ(document.title, QString::fromUtf8("Kreisla '97 \xE2\x80\x93 Hilfe"));
+    EXPECT_EQ(document.contents_label, "&Inhalt");
+    EXPECT_EQ(document.back_label, QString::fromUtf8("&Zur\xC3\xBC" "ck"));
+    EXPECT_EQ(document.close_label, QString::fromUtf8("Schlie\xC3\x9F" "en"));
+    ASSERT_EQ(document.keywords.size(), 3u);
+    EXPECT_EQ(document.keywords[0].keyword, "highscores overview");
+    EXPECT_EQ(document.keywords[0].anchor, "Bestenliste");
+    EXPECT_EQ(document.keywords[1].keyword, "Tasten");  // without '=' the keyword names the anchor
+    EXPECT_EQ(document.keywords[1].anchor, "Tasten");
+    EXPECT_EQ(document.keywords[2].keyword, "a = b");  // split at the last '='
+    EXPECT_EQ(document.keywords[2].anchor, "c");
+    EXPECT_EQ(document.body, "Note: this line is body\r\n<h1>Body</h1>\r\n");
+}
+
+TEST(platform_help_viewer, HeaderEndsWhereTheFileStopsLookingLikeOne) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString title;
+        QString body;
+        size_t keywords;
+    };
+    const Case cases[] = {
+        {"empty file", "", "", "", 0},
+        {"HTML only", "<h1>T</h1>\n<p>x</p>", "", "<h1>T</h1>\n<p>x</p>", 0},
+        {"plain text only", "Just text, no header\n", "", "Just text, no header\n", 0},
+        {"header without body", "Title: T\nKeyword: k = a", "T", "", 1},
+        {"header without blank line", "Title: T\n<p>body</p>\n", "T", "<p>body</p>\n", 0},
+        {"blank line first", "\nTitle: T\n", "", "Title: T\n", 0},
+        {"name with a blank", "Not a: header\n", "", "Not a: header\n", 0},
+        {"no keywords", "Title: T\n\n<p>x</p>", "T", "<p>x</p>", 0},
+    };
+    for (const Case& c : cases) {
+        const HelpDocument document = parse_help_file(c.bytes);
+        EXPECT_EQ(document.title, c.title) << c.name;
+        EXPECT_EQ(document.body, c.body) << c.name;
+        EXPECT_EQ(document.keywords.size(), c.keywords) << c.name;
+        EXPECT_TRUE(find_help_keyword(document, "highscores overview").isEmpty() || c.keywords) << c.name;
+    }
+}
+
+TEST(platform_help_viewer, KeywordsAreFoundWithoutRegardToCase) {
+    const HelpDocument document = parse_help_file(
+        "Keyword: highscores overview = highscores\n"
+        "Keyword: Menüs = Tasten und Menüs\n"
+        "Keyword: HIGHSCORES OVERVIEW = second\n"
+        "\n");
+    struct Case {
+        const char* keyword;
+        const char* anchor;
+    };
+    const Case cases[] = {
+        {"highscores overview", "highscores"},  // the first matching line counts
+        {"Highscores Overview", "highscores"},
+        {"  highscores overview ", "highscores"},
+        {"MENÜS", "Tasten und Menüs"},
+        {"highscores", ""},
+        {"highscoresoverview", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(find_help_keyword(document, QString::fromUtf8(c.keyword)), QString::fromUtf8(c.anchor)) << c.keyword;
+}
+
+TEST(platform_help_viewer, GarbageBytesNeverBreakTheParserOrTheViewer) {
+    TempHome home;
+    std::mt19937 random(97);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes(static_cast<int>(random() % 600), '\0');
+        for (char& byte : bytes) byte = static_cast<char>(random() % 4 == 0 ? ":\n =<>"[random() % 6] : random());
+        if (round % 3 == 0) bytes.prepend("Title: x\nKeyword: k = a\n");
+        const HelpDocument document = parse_help_file(bytes);
+        EXPECT_LE(document.body.size(), bytes.size()) << round;
+        if (round % 30 == 0) {
+            write_bytes(home.work / "garbage.hlp", bytes.toStdString());
+            show_help_keyword(nullptr, qpath(home.work / "garbage.hlp"), "k");
+            ASSERT_TRUE(help_window()->isVisible()) << round;
+        }
+    }
+}
+
+// ---- the viewer ---------------------------------------------------------------------------------
+
+TEST(platform_help_viewer, OpensAtTheContentsOrAtAKeywordsTopic) {
+    TempHome home;
+    write_bytes(home.work / "sample.hlp", sample_help(sample_header));
+    const QString path = qpath(home.work / "sample.hlp");
+
+    show_help_keyword(nullptr, path, "HIGHSCORES overview");
+    QWidget* window = help_window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Sample \xE2\x80\x93 Help"));
+    EXPECT_EQ(button("contents")->text(), "&Inhalt");
+    EXPECT_EQ(button("back")->text(), "&Back");  // the file names no label for it
+    expect_at_anchor("highscores overview");
+
+    show_help_keyword(nullptr, path, "keys");  // an anchor with blanks and an umlaut
+    EXPECT_EQ(help_window(), window) << "one window, reused";
+    expect_at_anchor(QString::fromUtf8("Tasten und Menüs"));
+
+    for (const char* keyword : {"unknown", "ghost", ""}) {
+        show_help_keyword(nullptr, path, "keys");
+        show_help_keyword(nullptr, path, keyword);
+        EXPECT_EQ(scroll_position(), 0) << "contents for " << keyword;
+    }
+    show_help_keyword(nullptr, path, "keys");
+    show_help_contents(nullptr, path);
+    EXPECT_EQ(scroll_position(), 0);
+
+    write_bytes(home.work / "sample.hlp", sample_help(""));  // read afresh at every call
+    show_help_contents(nullptr, path);
+    EXPECT_EQ(window->windowTitle(), "sample.hlp");
+    EXPECT_EQ(button("contents")->text(), "&Contents");
+}
+
+TEST(platform_help_viewer, FilesItCannotShowAreReportedInItsWindow) {
+    TempHome home;
+    fs::create_directory(home.work / "folder.hlp");
+    ASSERT_EQ(mkfifo((home.work / "pipe.hlp").c_str(), 0600), 0);  // reading it would block
+    {
+        write_bytes(home.work / "huge.hlp", "");
+        fs::resize_file(home.work / "huge.hlp", help_file_limit + 1);
+    }
+    write_bytes(home.work / "locked.hlp", sample_help(sample_header));
+    fs::permissions(home.work / "locked.hlp", fs::perms::none);
+    struct Case {
+        const char* name;
+        QString path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", qpath(home.work / "missing.hlp"), "Hilfedatei nicht gefunden / Help file not found: "},
+        {"empty path", "", "Hilfedatei nicht gefunden / Help file not found: "},
+        {"directory", qpath(home.work / "folder.hlp"), "Hilfedatei nicht lesbar / Help file cannot be read: "},
+        {"pipe", qpath(home.work / "pipe.hlp"), "Hilfedatei nicht lesbar / Help file cannot be read: "},
+        {"too large", qpath(home.work / "huge.hlp"), "Hilfedatei nicht lesbar / Help file cannot be read: "},
+        {"unreadable", qpath(home.work / "locked.hlp"), "Hilfedatei nicht lesbar / Help file cannot be read: "},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.name) == "unreadable" && geteuid() == 0) continue;  // root reads anything
+        show_help_keyword(nullptr, c.path, "highscores overview");
+        ASSERT_NE(help_window(), nullptr) << c.name;
+        EXPECT_TRUE(help_window()->isVisible()) << c.name;
+        EXPECT_EQ(help_window()->windowTitle(), "Hilfe / Help") << c.name;
+        EXPECT_EQ(browser()->toPlainText(), c.message + c.path) << c.name;
+        EXPECT_FALSE(button("contents")->isVisible()) << c.name;
+    }
+    // A good file afterwards shows normally again.
+    write_bytes(home.work / "good.hlp", sample_help(sample_header));
+    show_help_contents(nullptr, qpath(home.work / "good.hlp"));
+    EXPECT_TRUE(button("contents")->isVisible());
+    EXPECT_NE(browser()->toPlainText().indexOf("Paragraph 3 of rules"), -1);
+}
+
+TEST(platform_help_viewer, FollowsLinksWithinTheFileOnlyAndGoesBack) {
+    TempHome home;
+    write_bytes(home.work / "other.hlp", "Title: Other\n\n<p>OTHER FILE</p>");
+    const std::string links =
+        "<p><a href=\"other.hlp\">file</a> <a href=\"other.hlp#rules\">file anchor</a> "
+        "<a href=\"http://example.invalid/#rules\">web</a> <a href=\"mailto:a@b.invalid\">mail</a> "
+        "<a href=\"file:///etc/passwd\">local</a> <a href=\"#nowhere\">nowhere</a></p>\n";
+    write_bytes(home.work / "sample.hlp", "Title: T\n\n" + links + sample_help("").substr(1));
+    show_help_contents(nullptr, qpath(home.work / "sample.hlp"));
+    const QString text = browser()->toPlainText();
+
+    for (const char* href : {"other.hlp", "other.hlp#rules", "http://example.invalid/#rules", "mailto:a@b.invalid",
+                             "file:///etc/passwd", "#nowhere"}) {
+        emit browser()->anchorClicked(QUrl(href));
+        EXPECT_EQ(scroll_position(), 0) << href;
+        EXPECT_EQ(browser()->toPlainText(), text) << href;
+        EXPECT_FALSE(button("back")->isEnabled()) << href;
+    }
+
+    emit browser()->anchorClicked(QUrl("#highscores overview"));
+    expect_at_anchor("highscores overview");
+    const int at_highscores = scroll_position();
+    emit browser()->anchorClicked(QUrl("#FILES"));  // a link's target is found without regard to case
+    expect_at_anchor("files");
+    button("contents")->click();
+    EXPECT_EQ(scroll_position(), 0);
+    button("back")->click();
+    expect_at_anchor("files");
+    button("back")->click();
+    EXPECT_EQ(scroll_position(), at_highscores);
+    button("back")->click();
+    EXPECT_EQ(scroll_position(), 0);
+    EXPECT_FALSE(button("back")->isEnabled());
+}
+
+TEST(platform_help_viewer, LoadsNoImageOrOtherResource) {
+    TempHome home;
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(qpath(home.work / "picture.png")));
+    const QString absolute = QUrl::fromLocalFile(qpath(home.work / "picture.png")).toString();
+    write_bytes(home.work / "sample.hlp", "Title: T\n\n<p><img src=\"picture.png\"><img src=\"" +
+                                              absolute.toStdString() + "\"><img src=\"/dev/zero\"></p>");
+    show_help_contents(nullptr, qpath(home.work / "sample.hlp"));
+    const QImage shown = browser()->viewport()->grab().toImage();  // lays out and draws the images
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ASSERT_NE(shown.pixel(x, y), qRgb(255, 0, 0)) << "the picture was drawn, at " << x << "," << y;
+    for (const QString& source : {QString("picture.png"), absolute, QString("/dev/zero")}) {
+        const QVariant resource = browser()->document()->resource(QTextDocument::ImageResource, QUrl(source));
+        EXPECT_NE(qvariant_cast<QImage>(resource).size(), picture.size()) << source.toStdString();
+    }
+}
+
+TEST(platform_help_viewer, EscapeClosesItEvenWhileAModalDialogRuns) {
+    TempHome home;
+    write_bytes(home.work / "sample.hlp", sample_help(sample_header));
+    const QString path = qpath(home.work / "sample.hlp");
+
+    show_help_contents(nullptr, path);
+    press_key(help_window()->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(help_window()->isVisible());
+
+    QWidget main_window;
+    main_window.show();
+    auto* dialog = new QDialog(&main_window);
+    bool closed_inside = false;
+    bool open_after_escape = true;
+    QTimer::singleShot(0, dialog, [&] {
+        // The dialog's help button: the help must take keys although the dialog is modal.
+        show_help_keyword(dialog, path, "highscores overview");
+        expect_at_anchor("highscores overview");
+        press_key(help_window()->windowHandle(), Qt::Key_Escape);
+        closed_inside = !help_window()->isVisible();
+        show_help_keyword(dialog, path, "highscores overview");
+        dialog->accept();
+    });
+    dialog->exec();
+    EXPECT_TRUE(closed_inside);
+    delete dialog;
+    // Help opened from the dialog outlives it.
+    ASSERT_NE(help_window(), nullptr);
+    EXPECT_TRUE(help_window()->isVisible());
+    press_key(help_window()->windowHandle(), Qt::Key_Escape);
+    open_after_escape = help_window()->isVisible();
+    EXPECT_FALSE(open_after_escape);
+
+    // With no owner above, it goes when its owner goes.
+    show_help_contents(&main_window, path);
+    main_window.close();
+    EXPECT_FALSE(help_window()->isVisible());
+}
+
+// ---- the game's own help files ------------------------------------------------------------------
+
+TEST(platform_help_viewer, GameHelpFilesAreCompleteAndConsistent) {
+    TempHome home;
+    struct Case {
+        const char* file;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"Kreisla.hlp", "Kreisla '97 \xE2\x80\x93 Hilfe"},
+        {"Whirlytiles.hlp", "Whirlytiles '97 \xE2\x80\x93 Help"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = qpath(help_folder / c.file);
+        const std::string bytes = read_bytes(help_folder / c.file);
+        ASSERT_FALSE(bytes.empty());
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(QByteArray::fromStdString(bytes));
+        EXPECT_FALSE(utf8.hasError());
+        const HelpDocument document = parse_help_file(QByteArray::fromStdString(bytes));
+        EXPECT_EQ(document.title, QString::fromUtf8(c.title));
+
+        show_help_keyword(nullptr, path, "highscores overview");
+        EXPECT_EQ(help_window()->windowTitle(), QString::fromUtf8(c.title));
+        const QString anchor = find_help_keyword(document, "highscores overview");
+        ASSERT_FALSE(anchor.isEmpty());
+        expect_at_anchor(anchor);
+
+        // Every keyword leads to a topic, and every link to an anchor of the file.
+        for (const HelpKeyword& keyword : document.keywords)
+            EXPECT_NE(anchor_top_in_view(keyword.anchor), INT_MIN) << keyword.keyword.toStdString();
+        const QStringList links = links_in(*browser()->document());
+        EXPECT_GE(links.size(), 9);
+        for (const QString& link : links) {
+            SCOPED_TRACE(link.toStdString());
+            ASSERT_TRUE(link.startsWith('#'));
+            show_help_contents(nullptr, path);
+            emit browser()->anchorClicked(QUrl(link));
+            expect_at_anchor(link.mid(1));
+        }
+    }
+}
