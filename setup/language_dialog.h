@@ -1,0 +1,5 @@
+#pragma once
+// The language dialog (102): English or German for the setup and the installed game.
+
+// 1 after Continue, with setup_state.german set; 0 after Cancel.
+int show_language_dialog();

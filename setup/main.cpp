@@ -1,0 +1,25 @@
+// The setup program of Kreisla '97 / Whirlytiles '97: installs the game from the directory it is
+// started in, or updates or removes an installation. It reads no command line.
+#include "platform/gdi.h"
+#include "setup/setup_flow.h"
+#include "setup/setup_icon.h"
+#include "setup/version_info.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QString>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(setup_internal_name));
+    QApplication::setApplicationVersion(QString::fromUtf8(setup_file_version));
+    QApplication::setOrganizationName(QString::fromUtf8(setup_company_name));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(setup_product_name));
+    QIcon icon;
+    for (const QString& file : QString::fromUtf8(setup_icon_files).split(u'|'))
+        icon.addFile(file);
+    QApplication::setWindowIcon(icon);
+    QApplication::setPalette(classic_palette());
+    // The dialogs end the program; no window is left for the event loop.
+    return run_setup();
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Icon 101 of the setup program in its three sizes, as the dialog builder and QIcon take it.
+constexpr const char* setup_icon_files = ":/setup/icons/setup_16.png|:/setup/icons/setup_32.png|:/setup/icons/setup_48.png";
