@@ -371,7 +371,7 @@ TEST(records_highscore_dialogs, TableIsShownSortedWithNamesAsUtf8) {
     show_highscore_table();
     EXPECT_EQ(shown_scores, (std::vector<std::string>{"1000", "900", "900", "70", "40", "30", "20", "10", "0", "-5"}));
     EXPECT_EQ(levels, (std::vector<std::string>{"6", "1", "3", "4", "0", "7", "8", "9", "5", "2"}));
-    EXPECT_EQ(names[0], filled("Räng 6").append(1, ' ')) << "30 characters, the umlaut one of them";
+    EXPECT_EQ(names[0], "Räng 6" + std::string(24, ' ')) << "30 characters, the umlaut one of them";
     EXPECT_EQ(names[2], "Räng 3" + std::string(24, ' '));
     EXPECT_EQ(highscores.scores[0], 1000) << "the table itself is sorted";
 }
