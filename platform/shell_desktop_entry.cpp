@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -224,6 +225,14 @@ bool desktop_entry_write(std::string_view file, const DesktopEntry& entry, bool 
     const mode_t mask = umask(0);
     umask(mask);
     return chmod(path.c_str(), (executable ? 0755 : 0644) & ~mask) == 0;
+}
+
+bool desktop_unescape_string(std::string_view raw, std::string& value) {
+    std::string text;
+    if (!unescape_string(raw, text))
+        return false;
+    value = std::move(text);
+    return true;
 }
 
 bool desktop_entry_value(std::string_view text, std::string_view key, std::string& value) {

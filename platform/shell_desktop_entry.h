@@ -35,6 +35,9 @@ bool desktop_entry_text(const DesktopEntry& entry, std::string& text);
 // desktops ask of launchers placed on the desktop before they start them.
 bool desktop_entry_write(std::string_view file, const DesktopEntry& entry, bool executable);
 
+// A string value as it stands in the file, unescaped (\s \n \t \r \\); false for another escape.
+bool desktop_unescape_string(std::string_view raw, std::string& value);
+
 // The value of key in the [Desktop Entry] group of an entry's text, as it stands in the file (the
 // blanks around "=" dropped, nothing unescaped); false when absent.
 bool desktop_entry_value(std::string_view text, std::string_view key, std::string& value);

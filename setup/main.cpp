@@ -14,7 +14,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromUtf8(setup_internal_name));
     QApplication::setApplicationVersion(QString::fromUtf8(setup_file_version));
     QApplication::setOrganizationName(QString::fromUtf8(setup_company_name));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(setup_product_name));
     QIcon icon;
     for (const QString& file : QString::fromUtf8(setup_icon_files).split(u'|'))
         icon.addFile(file);

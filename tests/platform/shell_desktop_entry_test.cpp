@@ -133,6 +133,8 @@ TEST(platform_shell_desktop_entry, WrittenEntryCarriesTheLauncherKeysAndPassesTh
     std::string escaped_dir = dir.string();
     escaped_dir.insert(escaped_dir.rfind('\\'), 1, '\\');
     EXPECT_EQ(value, escaped_dir) << "a backslash is doubled in a string value";
+    ASSERT_TRUE(desktop_unescape_string(value, value));
+    EXPECT_EQ(value, dir.string());
     for (const auto& [key, expected] : std::vector<std::pair<const char*, const char*>>{
              {"Type", "Application"}, {"Name", "Kreisla"}, {"Terminal", "false"}, {"Icon", "applications-games"}}) {
         ASSERT_TRUE(desktop_entry_value(text, key, value)) << key;
