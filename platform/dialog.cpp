@@ -607,8 +607,9 @@ bool is_checked(Dialog& dialog, int id) {
 }
 
 void set_edit_limit(Dialog& dialog, int id, int characters) {
+    // As with the classic limit, 0 (or less) means no limit of the program's own.
     if (auto* edit = find_as<QLineEdit>(dialog, id))
-        edit->setMaxLength(std::max(characters, 1));
+        edit->setMaxLength(characters > 0 ? characters : 32767);
 }
 
 void set_trackbar_range(Dialog& dialog, int id, int minimum, int maximum) {

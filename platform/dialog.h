@@ -137,7 +137,7 @@ void set_control_image(Dialog& dialog, int id, const QPixmap& image);
 void set_checked(Dialog& dialog, int id, bool checked);
 bool is_checked(Dialog& dialog, int id);
 
-// Edit fields: the most characters the field takes (typed or set).
+// Edit fields: the most characters the field takes (typed or set); 0 lifts the limit.
 void set_edit_limit(Dialog& dialog, int id, int characters);
 
 // Trackbars. Positions outside the range show at its nearest end.

@@ -359,6 +359,9 @@ TEST(Dialog, ControlValues) {
         set_control_focus(d, 1000);
         type_text(QString(35, u'x'));
         EXPECT_EQ(control_text(d, 1000), std::string(30, 'x'));
+        set_edit_limit(d, 1000, 0);  // no limit, as the classic call means it
+        type_text(QStringLiteral("yy"));
+        EXPECT_EQ(control_text(d, 1000), std::string(30, 'x') + "yy");
         set_control_text(d, 1000, "");
         type_text(QStringLiteral(u"ä€Ωb"));
         EXPECT_EQ(control_text(d, 1000), "ä€b");
