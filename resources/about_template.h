@@ -1,0 +1,8 @@
+#pragma once
+// The About dialog (116), one template for both languages.
+#include <span>
+
+#include "platform/dialog.h"
+
+const DialogTemplate& about_template();
+std::span<const DialogControl> about_controls();

@@ -1,0 +1,137 @@
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <gmock/gmock.h>
+
+#include "platform/registry.h"
+#include "resources/ids.h"
+#include "tests/window/window_fixture.h"
+#include "engine/window_services.h"
+#include "window/commands.h"
+
+namespace {
+
+std::string registry_value(const char* name) {
+    RegistryKey key;
+    std::string value;
+    if (registry_open_key(RegistryRoot::current_user, "Software\\Brimtide\\Kreisla97", key))
+        registry_read_string(key, name, value);
+    return value;
+}
+
+std::vector<std::string> menu_titles() {
+    std::vector<std::string> titles;
+    auto* bar = qobject_cast<QMenuBar*>(static_cast<QVBoxLayout*>(main_window.window->layout())->menuBar());
+    for (QAction* a : bar->actions())
+        titles.push_back(a->text().toStdString());
+    return titles;
+}
+
+}  // namespace
+
+using MainWindowTest = WindowTest;
+
+TEST_F(MainWindowTest, FirstStartWithNoFiles) {
+    const QRect outer = main_window.window->frameGeometry();
+    EXPECT_EQ(outer, QRect(10, 10, 390, 466));
+    EXPECT_EQ(title(), "Kreisla '97");
+    EXPECT_EQ(part(0), "Punkte:");
+    EXPECT_EQ(part(1), "Bonus:");
+    // The first next piece: three red balls before any game.
+    EXPECT_EQ(game_state.next_piece.first, 1);
+    EXPECT_EQ(game_state.next_piece.last, 1);
+
+    close();
+    EXPECT_TRUE(main_window.destroyed);
+    EXPECT_EQ(registry_value("LastPos"), "00010,00010,00400,00476");
+    EXPECT_EQ(read_bytes(home.work / "highs.kla").size(), 550u);
+    EXPECT_TRUE(board.blocks.empty());
+}
+
+TEST_F(MainWindowTest, RectangleTrackedOnlyInTheNormalState) {
+    main_window.window->move(40, 50);
+    main_window.window->resize(500, 420);
+    QApplication::processEvents();
+    const QRect normal = main_window.window->frameGeometry();
+    main_window.window->showMaximized();
+    QApplication::processEvents();
+    main_window.window->showMinimized();
+    QApplication::processEvents();
+    close();
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%05d,%05d,%05d,%05d", normal.left(), normal.top(),
+                  normal.left() + normal.width(), normal.top() + normal.height());
+    EXPECT_EQ(registry_value("LastPos"), expected);
+    EXPECT_EQ(normal.topLeft(), QPoint(40, 50));
+}
+
+TEST_F(MainWindowTest, TitleShowsTheNextHighscore) {
+    dispatch_command(IDM_NEW_GAME);
+    EXPECT_EQ(title(), "Kreisla '97 (N\xC3\xA4" "chster Highscore: 10)");
+    EXPECT_EQ(part(0), "Punkte: 0");
+    for (auto [score, next] : {std::pair{500, 610}, std::pair{410, 410}, std::pair{5000, 1810}, std::pair{-3, 10}}) {
+        game_state.score = score;
+        show_title();
+        EXPECT_THAT(title(), testing::EndsWith(": " + std::to_string(next) + ")")) << score;
+    }
+}
+
+TEST_F(MainWindowTest, LanguageTwiceEndsAsItBegan) {
+    dispatch_command(IDM_LANGUAGE);
+    EXPECT_EQ(settings.german, 0);
+    EXPECT_EQ(registry_value("Language"), "English");
+    EXPECT_THAT(menu_titles(), testing::ElementsAre("&Game", "&Options"));
+    EXPECT_EQ(part(0), "Score: 0");  // before any game: the label gains the number
+    EXPECT_EQ(title(), "Whirlytiles '97 (Next Highscore: 10)");
+    dispatch_command(IDM_LANGUAGE);
+    EXPECT_EQ(settings.german, 1);
+    EXPECT_EQ(registry_value("Language"), "Deutsch");
+    EXPECT_THAT(menu_titles(), testing::ElementsAre("&Spiel", "&Einstellungen"));
+    EXPECT_EQ(part(0), "Punkte: 0");
+    EXPECT_EQ(title(), "Kreisla '97 (N\xC3\xA4" "chster Highscore: 10)");
+}
+
+TEST_F(MainWindowTest, AboutPausesAroundItself) {
+    struct Case {
+        bool start_game, paused_before;
+        const char* part_after;
+    };
+    for (const Case& c : {Case{true, false, "Punkte: 0"}, Case{true, true, "PAUSE ..."}, Case{false, false, "Punkte: 0"}}) {
+        if (c.start_game)
+            dispatch_command(IDM_NEW_GAME);
+        if (c.paused_before)
+            dispatch_command(IDM_PAUSE);
+        std::string during;
+        bool paused_during = false;
+        on_next_modal([&](QWidget*) {
+            during = part(0);
+            paused_during = game_state.paused;
+        });
+        dispatch_command(IDM_ABOUT);
+        EXPECT_EQ(during, "PAUSE ...");
+        EXPECT_TRUE(paused_during);
+        EXPECT_EQ(game_state.paused, c.paused_before);
+        EXPECT_EQ(part(0), c.part_after);
+        if (c.paused_before)
+            dispatch_command(IDM_PAUSE);
+    }
+}
+
+TEST_F(MainWindowTest, HelpPathFollowsTheLanguage) {
+    const std::string data_path = settings.data_path;
+    settings.data_path = "/games/k";
+    EXPECT_EQ(help_file_path(), "/games/k/Kreisla.hlp");
+    settings.german = 0;
+    settings.data_path = "/games/k/";
+    EXPECT_EQ(help_file_path(), "/games/k/Whirlytiles.hlp");
+    settings.data_path = data_path;
+}
+
+TEST_F(MainWindowTest, ExitStopsTheTimerAndSavesEverything) {
+    dispatch_command(IDM_NEW_GAME);
+    EXPECT_NE(main_window.timer_id, 0);
+    dispatch_command(IDM_EXIT);
+    EXPECT_EQ(main_window.timer_id, 0);
+    EXPECT_TRUE(main_window.destroyed);
+    EXPECT_FALSE(registry_value("LastPos").empty());
+    EXPECT_EQ(read_bytes(home.work / "highs.kla").size(), 550u);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Drawing the board: the six block colours, the three shapes, and the paint handler.
+#include <QColor>
+#include <array>
+
+#include "platform/gdi.h"
+
+class QRegion;
+class QWidget;
+
+struct PaletteEntry {
+    QColor main, light, dark;
+};
+
+extern std::array<PaletteEntry, 6> block_palette;
+
+void init_palette();
+
+// One block whose shape fills (x, y) to (x + s, y + s) inclusive. d is the drawing value: the
+// BlockType, negative for inverted (mutant) shading. Unless preview, the block's square of
+// s + 2 pixels is first cleared to white with the selected pen.
+void draw_block(DrawContext& dc, int d, int x, int y, int s, bool preview);
+
+// The paint handler of the client area: the border, then every cell the region meets.
+void paint_board(QWidget* view, const QRegion& region);
+
+// The light grey background of the client area.
+QColor window_background();

@@ -1,0 +1,77 @@
+#include "window/commands.h"
+
+#include "engine/engine.h"
+#include "engine/window_services.h"
+#include "records/settings.h"
+#include "resources/ids.h"
+#include "window/main_window.h"
+#include "records/highscore_dialogs.h"
+#include "window/difficulty.h"
+
+void run_paused(const std::function<void()>& dialog) {
+    const bool was_paused = game_state.paused;
+    if (!was_paused)
+        dispatch_command(IDM_PAUSE);
+    dialog();
+    if (!was_paused)
+        dispatch_command(IDM_PAUSE);
+}
+
+void switch_language() {
+    settings.german = settings.german ? 0 : 1;
+    save_language();
+    show_score();
+    show_title();
+    install_menu();
+}
+
+std::string help_file_path() {
+    std::string path = settings.data_path;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += settings.german ? "Kreisla" : "Whirlytiles";
+    path += ".hlp";
+    return path;
+}
+
+bool dispatch_command(int id) {
+    switch (id) {
+    case IDM_EXIT:
+        stop_timer();
+        close_main_window();
+        return true;
+    case IDM_HELP:
+    case IDM_HELP_BUTTON:
+        show_help_contents();
+        return true;
+    case IDM_ABOUT:
+        run_paused(show_about_dialog);
+        return true;
+    case IDM_OPTIONS:
+        run_difficulty_command();
+        return true;
+    case IDM_NEW_GAME:
+        begin_level();
+        return true;
+    case IDM_PAUSE:
+    case IDM_PAUSE_KEY:
+        toggle_pause();
+        return true;
+    case IDM_END_GAME:
+        end_game();
+        return true;
+    case IDM_HIGHSCORES:
+        run_paused(show_highscore_table);
+        return true;
+    case IDM_RIGHT: press_right(); return true;
+    case IDM_LEFT: press_left(); return true;
+    case IDM_UP: press_up(); return true;
+    case IDM_DOWN: press_down(); return true;
+    case IDM_DROP: drop_piece(); return true;
+    case IDM_LANGUAGE:
+        switch_language();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Commands of the menu and the keys, and the pieces of the main window they use.
+#include <functional>
+#include <string>
+
+// Runs a modal dialog with the game paused around it; a game paused before stays paused.
+void run_paused(const std::function<void()>& dialog);
+
+// Flips the language, saves it, refreshes the score, the title and the menu.
+void switch_language();
+
+// data_path, a '/' unless it already ends in one, then "Kreisla.hlp" or "Whirlytiles.hlp".
+std::string help_file_path();
+void show_help_contents();
+void show_help_topic(const std::string& keyword);
+
+void show_about_dialog();

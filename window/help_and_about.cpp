@@ -1,0 +1,26 @@
+// The help files and the About dialog.
+#include <QString>
+
+#include "platform/dialog.h"
+#include "platform/help_viewer.h"
+#include "resources/about_template.h"
+#include "window/commands.h"
+#include "window/main_window.h"
+
+void show_help_contents() { show_help_contents(owner_window(), QString::fromStdString(help_file_path())); }
+
+void show_help_topic(const std::string& keyword) {
+    show_help_keyword(owner_window(), QString::fromStdString(help_file_path()), QString::fromStdString(keyword));
+}
+
+void show_about_dialog() {
+    run_dialog(owner_window(), about_template(), about_controls(), [](Dialog& d, DialogMessage message, int id) {
+        if (message == DialogMessage::init)
+            return true;
+        if (message == DialogMessage::command && (id == id_ok || id == id_cancel)) {
+            end_dialog(d, 1);
+            return true;
+        }
+        return false;
+    });
+}

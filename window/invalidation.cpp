@@ -1,0 +1,40 @@
+// The engine names the cells that changed; these services turn them into regions to repaint.
+#include <QCoreApplication>
+#include <QEvent>
+
+#include "engine/window_services.h"
+#include "window/game_window.h"
+#include "window/layout.h"
+#include "window/main_window.h"
+
+namespace {
+
+void invalidate(const QRect& r, bool erase) {
+    BoardView* view = main_window.client;
+    if (!view || main_window.destroyed)
+        return;
+    if (erase)
+        main_window.erase_pending += r;
+    view->update(r);
+}
+
+}  // namespace
+
+void invalidate_cells(int c0, int r0, int c1, int r1, bool erase) {
+    if (board_layout.cell < 1)
+        return;
+    const PixelRect p = cell_rect(c0, r0, c1, r1);
+    invalidate(QRect(p.left, p.top, p.right - p.left, p.bottom - p.top), erase);
+}
+
+void invalidate_board(bool erase) {
+    if (main_window.client)
+        invalidate(main_window.client->rect(), erase);
+}
+
+void repaint_now() {
+    if (!main_window.window || main_window.destroyed)
+        return;
+    // Paints every pending region of the window before returning.
+    QCoreApplication::sendPostedEvents(main_window.window, QEvent::UpdateRequest);
+}

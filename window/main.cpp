@@ -1,0 +1,24 @@
+// The game program: start-up, the message loop, and the exit code.
+#include <QApplication>
+
+#include "platform/gdi.h"
+#include "records/highscores.h"
+#include "records/settings.h"
+#include "window/main_window.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Kreisla");
+    QApplication::setApplicationVersion("1.00");
+    QApplication::setPalette(classic_palette());
+    QApplication::setFont(classic_font("MS Sans Serif", 8));
+
+    read_settings();
+    load_highscores();
+    if (!create_main_window() || main_window.destroyed)
+        return 0;  // it closed itself on the way; the shut-down has run
+    show_main_window();
+    if (main_window.destroyed)
+        return 0;
+    return QApplication::exec();
+}

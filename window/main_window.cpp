@@ -1,0 +1,171 @@
+// Creation and shut-down of the main window, its menu and its accelerator keys.
+#include "window/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <chrono>
+
+#include "engine/engine.h"
+#include "engine/window_services.h"
+#include "records/dialog_context.h"
+#include "records/highscores.h"
+#include "records/settings.h"
+#include "resources/ids.h"
+#include "resources/menus.h"
+#include "window/board_painter.h"
+#include "window/commands.h"
+#include "window/game_window.h"
+#include "window/layout.h"
+#include "window/status.h"
+
+MainWindow main_window;
+
+QWidget* owner_window() { return main_window.window; }
+
+namespace {
+
+QMenuBar* make_menu_bar(int menu_id) {
+    auto* bar = new QMenuBar;
+    bar->setObjectName("menu");
+    QMenuBar* right_bar = nullptr;
+    for (const MenuPopup& popup : menu_resource(menu_id)) {
+        // A help pop-up stands at the right end of the menu bar.
+        QMenuBar* target = bar;
+        if (popup.help) {
+            right_bar = right_bar ? right_bar : new QMenuBar(bar);
+            target = right_bar;
+        }
+        QMenu* menu = target->addMenu(QString::fromUtf8(popup.text));
+        for (const MenuItem& item : popup.items) {
+            if (item.command == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            action->setData(item.command);
+            const int command = item.command;
+            // Queued, so that the menu has closed before a dialog opens.
+            QObject::connect(action, &QAction::triggered, bar, [command] { dispatch_command(command); },
+                             Qt::QueuedConnection);
+        }
+    }
+    if (right_bar)
+        bar->setCornerWidget(right_bar, Qt::TopRightCorner);
+    return bar;
+}
+
+void install_accelerators() {
+    GameWindow* w = main_window.window;
+    for (const Accelerator& a : accelerator_table()) {
+        auto* action = new QAction(w);
+        action->setShortcut(QKeySequence(QString::fromLatin1(a.key)));
+        // Window-scoped: silent while a modal dialog or message box is open.
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setAutoRepeat(true);
+        const int command = a.command;
+        QObject::connect(action, &QAction::triggered, w, [command] { dispatch_command(command); });
+        w->addAction(action);
+    }
+}
+
+// A saved rectangle that lies wholly off every screen (a monitor that is gone) is moved onto the
+// primary screen, keeping its size.
+QRect on_some_screen(QRect r) {
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->geometry().intersects(r))
+            return r;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        const QRect avail = primary->availableGeometry();
+        r.moveTopLeft(avail.topLeft() + QPoint(10, 10));
+    }
+    return r;
+}
+
+}  // namespace
+
+void install_menu() {
+    GameWindow* w = main_window.window;
+    if (!w)
+        return;
+    auto* layout = static_cast<QVBoxLayout*>(w->layout());
+    QWidget* old = layout->menuBar();
+    layout->setMenuBar(make_menu_bar(settings.german ? IDR_MENU_GERMAN : IDR_MENU_ENGLISH));
+    delete old;
+}
+
+bool create_main_window() {
+    auto* w = new GameWindow;
+    main_window.window = w;
+    w->setWindowTitle(QString::fromStdString(load_text(IDS_PRODUCT)));
+    w->setWindowIcon(QIcon(":/icons/main32.png"));
+    auto* client = new BoardView(w);
+    main_window.client = client;
+    w->layout()->addWidget(client);
+    install_menu();
+
+    dialog_context.owner = w;
+    dialog_context.show_help_contents = [] { show_help_contents(); };
+    dialog_context.show_help_topic = [](const std::string& k) { show_help_topic(k); };
+    dialog_context.relayout = [] {
+        if (main_window.client)
+            compute_layout(main_window.client->width(), main_window.client->height());
+    };
+
+    // The window's outer rectangle as it was saved; the frame is accounted for once shown.
+    const WindowRect& s = settings.window_rect;
+    const QRect outer = on_some_screen(QRect(s.left, s.top, s.right - s.left, s.bottom - s.top));
+    w->resize(outer.size());
+    w->move(outer.topLeft());
+
+    if (!create_board(settings.dimensions)) {
+        show_message(load_text(IDS_NO_MEMORY), load_text(IDS_ERROR), MessageKind::warning);
+        close_main_window();
+        return false;
+    }
+    init_palette();
+    create_game_status_bar();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    seed_random(static_cast<std::uint32_t>(ms.count()));
+    draw_next_piece();
+    main_window.created = true;
+    return true;
+}
+
+void show_main_window() {
+    GameWindow* w = main_window.window;
+    const WindowRect& s = settings.window_rect;
+    const QSize outer(s.right - s.left, s.bottom - s.top);
+    w->show();
+    // Under a window manager the frame is known only now: fit the outer size to the saved one.
+    const QSize frame = w->frameGeometry().size() - w->geometry().size();
+    if (!frame.isEmpty())
+        w->resize(outer - frame);
+    w->activateWindow();
+    w->raise();
+    main_window.client->setFocus();
+    main_window.client->repaint();
+    install_accelerators();
+}
+
+void destroy_main_window() {
+    if (main_window.destroyed)
+        return;
+    stop_timer();
+    main_window.destroyed = true;
+    delete main_window.preview;
+    main_window.preview = nullptr;
+    release_board();
+    save_window_rect();
+    save_highscores();
+    if (main_window.window) {
+        auto* layout = static_cast<QVBoxLayout*>(main_window.window->layout());
+        delete layout->menuBar();
+    }
+    QCoreApplication::quit();
+}
