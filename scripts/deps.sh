@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
-  desktop-file-utils
+  desktop-file-utils qt6-translations-l10n
   clang libclang-rt-14-dev
 )
 

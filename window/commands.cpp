@@ -5,6 +5,7 @@
 #include "records/settings.h"
 #include "resources/ids.h"
 #include "window/main_window.h"
+#include "window/translation.h"
 #include "records/highscore_dialogs.h"
 #include "window/difficulty.h"
 
@@ -20,6 +21,7 @@ void run_paused(const std::function<void()>& dialog) {
 void switch_language() {
     settings.german = settings.german ? 0 : 1;
     save_language();
+    apply_qt_language();
     show_score();
     show_title();
     install_menu();

@@ -5,6 +5,7 @@
 #include "records/highscores.h"
 #include "records/settings.h"
 #include "window/main_window.h"
+#include "window/translation.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
 
     read_settings();
     load_highscores();
+    apply_qt_language();
     if (!create_main_window() || main_window.destroyed)
         return 0;  // it closed itself on the way; the shut-down has run
     show_main_window();
