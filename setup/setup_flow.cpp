@@ -2,6 +2,7 @@
 
 #include "platform/file_system.h"
 #include "platform/message_box.h"
+#include "setup/button_language.h"
 #include "setup/choice_dialog.h"
 #include "setup/language_dialog.h"
 #include "setup/path_dialog.h"
@@ -40,6 +41,7 @@ int run_setup() {
 
     if (game_is_installed()) {
         setup_state.german = installed_language_is_german();
+        use_button_language(setup_state.german);
         setup_state.mode = show_choice_dialog();
     }
 
@@ -48,7 +50,10 @@ int run_setup() {
         remove_with_message_boxes();
         return exit_done;
     case setup_mode_install:
-        if (show_language_dialog() == 0 || show_path_dialog() == 0)
+        if (show_language_dialog() == 0)
+            return exit_stopped;
+        use_button_language(setup_state.german);
+        if (show_path_dialog() == 0)
             return exit_stopped;
         break;
     case setup_mode_update:

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCloseEvent>
+#include <QLibraryInfo>
 
 #include <filesystem>
 #include <string>
@@ -74,7 +74,7 @@ TEST(setup_flow, PathDialogProposesAndAsksBeforeItCreatesADirectory) {
     SetupFixture f;
     const fs::path wanted = f.home.root / "Neue Spiele";
     bool german_preselected = false, both_preselected = false;
-    std::string proposal, question, kept;
+    std::string proposal, question, kept, yes_label;
     ModalDriver driver({
         {language_caption,
          [&](QWidget& w) {
@@ -91,6 +91,7 @@ TEST(setup_flow, PathDialogProposesAndAsksBeforeItCreatesADirectory) {
         {"Verzeichnis existiert nicht !",
          [&](QWidget& w) {
              question = box_text(w);
+             yes_label = qobject_cast<QMessageBox*>(&w)->button(QMessageBox::Yes)->text().toStdString();
              answer(w, QMessageBox::No);
          }},
         {german_path_caption,
@@ -106,6 +107,9 @@ TEST(setup_flow, PathDialogProposesAndAsksBeforeItCreatesADirectory) {
     EXPECT_EQ(proposal, (f.home.root / "Kreisla").string());
     EXPECT_EQ(question, "Soll das Verzeichnis " + wanted.string() + " erstellt werden ?");
     EXPECT_EQ(kept, wanted.string() + "/") << "the typed text stays for editing";
+    if (fs::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString() + "/qtbase_de.qm")) {
+        EXPECT_EQ(yes_label, "&Ja") << "a German setup answers in German";
+    }
     EXPECT_FALSE(fs::exists(wanted));
     EXPECT_TRUE(nothing_written(f));
 }

@@ -1,0 +1,12 @@
+#include "setup/button_language.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+void use_button_language(bool german) {
+    static QTranslator translator;
+    QCoreApplication::removeTranslator(&translator);
+    if (german && translator.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
+}
