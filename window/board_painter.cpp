@@ -1,5 +1,6 @@
 #include "window/board_painter.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QRegion>
 #include <QWidget>
@@ -86,8 +87,31 @@ void draw_block(DrawContext& dc, int d, int x, int y, int s, bool preview) {
     select_pen(dc, old_pen);
 }
 
+namespace {
+
+// The board is drawn into an image of the client area's logical size and copied to the screen,
+// so that the classic one-pixel rules give the same picture at any scale factor (pixels are
+// then simply enlarged). Between paints it keeps what was drawn, as a window's pixels do.
+QImage canvas;
+
+}  // namespace
+
 void paint_board(QWidget* view, const QRegion& region) {
-    QPainter painter(view);
+    if (canvas.size() != view->size()) {
+        canvas = QImage(view->size(), QImage::Format_RGB32);
+        canvas.fill(window_background());
+    }
+    {
+        QPainter painter(&canvas);
+        painter.setClipRegion(region);
+        draw_board(painter, region);
+    }
+    QPainter screen(view);
+    for (const QRect& r : region)
+        screen.drawImage(r, canvas, r);
+}
+
+void draw_board(QPainter& painter, const QRegion& region) {
     DrawContext dc = make_draw_context(painter);
     const QRegion erase = main_window.erase_pending.intersected(region);
     if (!erase.isEmpty()) {

@@ -5,6 +5,7 @@
 
 #include "platform/gdi.h"
 
+class QPainter;
 class QRegion;
 class QWidget;
 
@@ -23,6 +24,8 @@ void draw_block(DrawContext& dc, int d, int x, int y, int s, bool preview);
 
 // The paint handler of the client area: the border, then every cell the region meets.
 void paint_board(QWidget* view, const QRegion& region);
+// The same drawing on any painter (clipped to the region by the caller).
+void draw_board(QPainter& painter, const QRegion& region);
 
 // The light grey background of the client area.
 QColor window_background();
