@@ -335,11 +335,11 @@ QString find_help_keyword(const HelpDocument& document, const QString& keyword) 
     return {};
 }
 
-void show_help_contents(QWidget* owner, const QString& path) {
+void open_help_contents(QWidget* owner, const QString& path) {
     window_for_use()->open(owner, path, QString(), false);
 }
 
-void show_help_keyword(QWidget* owner, const QString& path, const QString& keyword) {
+void open_help_keyword(QWidget* owner, const QString& path, const QString& keyword) {
     window_for_use()->open(owner, path, keyword, true);
 }
 

@@ -41,8 +41,8 @@ QString find_help_keyword(const HelpDocument& document, const QString& keyword);
 // Opens the help file at its contents, or at the topic of a keyword (an unknown keyword opens
 // the contents). owner may be null; when given, the help window stays usable while the owner
 // runs modally, and stays open when the owner closes.
-void show_help_contents(QWidget* owner, const QString& path);
-void show_help_keyword(QWidget* owner, const QString& path, const QString& keyword);
+void open_help_contents(QWidget* owner, const QString& path);
+void open_help_keyword(QWidget* owner, const QString& path, const QString& keyword);
 
 // The process's help window, or null before the first call; for tests and screenshots.
 QWidget* help_window();

@@ -204,7 +204,7 @@ TEST(platform_help_viewer, GarbageBytesNeverBreakTheParserOrTheViewer) {
         EXPECT_LE(document.body.size(), bytes.size()) << round;
         if (round % 30 == 0) {
             write_bytes(home.work / "garbage.hlp", bytes.toStdString());
-            show_help_keyword(nullptr, qpath(home.work / "garbage.hlp"), "k");
+            open_help_keyword(nullptr, qpath(home.work / "garbage.hlp"), "k");
             ASSERT_TRUE(help_window()->isVisible()) << round;
         }
     }
@@ -217,7 +217,7 @@ TEST(platform_help_viewer, OpensAtTheContentsOrAtAKeywordsTopic) {
     write_bytes(home.work / "sample.hlp", sample_help(sample_header));
     const QString path = qpath(home.work / "sample.hlp");
 
-    show_help_keyword(nullptr, path, "HIGHSCORES overview");
+    open_help_keyword(nullptr, path, "HIGHSCORES overview");
     QWidget* window = help_window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
@@ -226,21 +226,21 @@ TEST(platform_help_viewer, OpensAtTheContentsOrAtAKeywordsTopic) {
     EXPECT_EQ(button("back")->text(), "&Back");  // the file names no label for it
     expect_at_anchor("highscores overview");
 
-    show_help_keyword(nullptr, path, "keys");  // an anchor with blanks and an umlaut
+    open_help_keyword(nullptr, path, "keys");  // an anchor with blanks and an umlaut
     EXPECT_EQ(help_window(), window) << "one window, reused";
     expect_at_anchor(QString::fromUtf8("Tasten und Menüs"));
 
     for (const char* keyword : {"unknown", "ghost", ""}) {
-        show_help_keyword(nullptr, path, "keys");
-        show_help_keyword(nullptr, path, keyword);
+        open_help_keyword(nullptr, path, "keys");
+        open_help_keyword(nullptr, path, keyword);
         EXPECT_EQ(scroll_position(), 0) << "contents for " << keyword;
     }
-    show_help_keyword(nullptr, path, "keys");
-    show_help_contents(nullptr, path);
+    open_help_keyword(nullptr, path, "keys");
+    open_help_contents(nullptr, path);
     EXPECT_EQ(scroll_position(), 0);
 
     write_bytes(home.work / "sample.hlp", sample_help(""));  // read afresh at every call
-    show_help_contents(nullptr, path);
+    open_help_contents(nullptr, path);
     EXPECT_EQ(window->windowTitle(), "sample.hlp");
     EXPECT_EQ(button("contents")->text(), "&Contents");
 }
@@ -270,7 +270,7 @@ TEST(platform_help_viewer, FilesItCannotShowAreReportedInItsWindow) {
     };
     for (const Case& c : cases) {
         if (std::string(c.name) == "unreadable" && geteuid() == 0) continue;  // root reads anything
-        show_help_keyword(nullptr, c.path, "highscores overview");
+        open_help_keyword(nullptr, c.path, "highscores overview");
         ASSERT_NE(help_window(), nullptr) << c.name;
         EXPECT_TRUE(help_window()->isVisible()) << c.name;
         EXPECT_EQ(help_window()->windowTitle(), "Hilfe / Help") << c.name;
@@ -279,7 +279,7 @@ TEST(platform_help_viewer, FilesItCannotShowAreReportedInItsWindow) {
     }
     // A good file afterwards shows normally again.
     write_bytes(home.work / "good.hlp", sample_help(sample_header));
-    show_help_contents(nullptr, qpath(home.work / "good.hlp"));
+    open_help_contents(nullptr, qpath(home.work / "good.hlp"));
     EXPECT_TRUE(button("contents")->isVisible());
     EXPECT_NE(browser()->toPlainText().indexOf("Paragraph 3 of rules"), -1);
 }
@@ -292,7 +292,7 @@ TEST(platform_help_viewer, FollowsLinksWithinTheFileOnlyAndGoesBack) {
         "<a href=\"http://example.invalid/#rules\">web</a> <a href=\"mailto:a@b.invalid\">mail</a> "
         "<a href=\"file:///etc/passwd\">local</a> <a href=\"#nowhere\">nowhere</a></p>\n";
     write_bytes(home.work / "sample.hlp", "Title: T\n\n" + links + sample_help("").substr(1));
-    show_help_contents(nullptr, qpath(home.work / "sample.hlp"));
+    open_help_contents(nullptr, qpath(home.work / "sample.hlp"));
     const QString text = browser()->toPlainText();
 
     for (const char* href : {"other.hlp", "other.hlp#rules", "http://example.invalid/#rules", "mailto:a@b.invalid",
@@ -327,7 +327,7 @@ TEST(platform_help_viewer, LoadsNoImageOrOtherResource) {
     const QString absolute = QUrl::fromLocalFile(qpath(home.work / "picture.png")).toString();
     write_bytes(home.work / "sample.hlp", "Title: T\n\n<p><img src=\"picture.png\"><img src=\"" +
                                               absolute.toStdString() + "\"><img src=\"/dev/zero\"></p>");
-    show_help_contents(nullptr, qpath(home.work / "sample.hlp"));
+    open_help_contents(nullptr, qpath(home.work / "sample.hlp"));
     const QImage shown = browser()->viewport()->grab().toImage();  // lays out and draws the images
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x)
@@ -343,7 +343,7 @@ TEST(platform_help_viewer, EscapeClosesItEvenWhileAModalDialogRuns) {
     write_bytes(home.work / "sample.hlp", sample_help(sample_header));
     const QString path = qpath(home.work / "sample.hlp");
 
-    show_help_contents(nullptr, path);
+    open_help_contents(nullptr, path);
     press_key(help_window()->windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(help_window()->isVisible());
 
@@ -354,11 +354,11 @@ TEST(platform_help_viewer, EscapeClosesItEvenWhileAModalDialogRuns) {
     bool open_after_escape = true;
     QTimer::singleShot(0, dialog, [&] {
         // The dialog's help button: the help must take keys although the dialog is modal.
-        show_help_keyword(dialog, path, "highscores overview");
+        open_help_keyword(dialog, path, "highscores overview");
         expect_at_anchor("highscores overview");
         press_key(help_window()->windowHandle(), Qt::Key_Escape);
         closed_inside = !help_window()->isVisible();
-        show_help_keyword(dialog, path, "highscores overview");
+        open_help_keyword(dialog, path, "highscores overview");
         dialog->accept();
     });
     dialog->exec();
@@ -372,7 +372,7 @@ TEST(platform_help_viewer, EscapeClosesItEvenWhileAModalDialogRuns) {
     EXPECT_FALSE(open_after_escape);
 
     // With no owner above, it goes when its owner goes.
-    show_help_contents(&main_window, path);
+    open_help_contents(&main_window, path);
     main_window.close();
     EXPECT_FALSE(help_window()->isVisible());
 }
@@ -400,7 +400,7 @@ TEST(platform_help_viewer, GameHelpFilesAreCompleteAndConsistent) {
         const HelpDocument document = parse_help_file(QByteArray::fromStdString(bytes));
         EXPECT_EQ(document.title, QString::fromUtf8(c.title));
 
-        show_help_keyword(nullptr, path, "highscores overview");
+        open_help_keyword(nullptr, path, "highscores overview");
         EXPECT_EQ(help_window()->windowTitle(), QString::fromUtf8(c.title));
         const QString anchor = find_help_keyword(document, "highscores overview");
         ASSERT_FALSE(anchor.isEmpty());
@@ -414,7 +414,7 @@ TEST(platform_help_viewer, GameHelpFilesAreCompleteAndConsistent) {
         for (const QString& link : links) {
             SCOPED_TRACE(link.toStdString());
             ASSERT_TRUE(link.startsWith('#'));
-            show_help_contents(nullptr, path);
+            open_help_contents(nullptr, path);
             emit browser()->anchorClicked(QUrl(link));
             expect_at_anchor(link.mid(1));
         }
