@@ -2,7 +2,12 @@
 #include <QVBoxLayout>
 #include <gmock/gmock.h>
 
+#include <QImage>
+
+#include "engine/engine_internal.h"
 #include "platform/registry.h"
+#include "window/board_painter.h"
+#include "window/layout.h"
 #include "resources/ids.h"
 #include "tests/window/window_fixture.h"
 #include "engine/window_services.h"
@@ -134,4 +139,47 @@ TEST_F(MainWindowTest, ExitStopsTheTimerAndSavesEverything) {
     EXPECT_TRUE(main_window.destroyed);
     EXPECT_FALSE(registry_value("LastPos").empty());
     EXPECT_EQ(read_bytes(home.work / "highs.kla").size(), 550u);
+}
+
+TEST_F(MainWindowTest, OutOfMemoryInALandingEndsInTheNormalShutDown) {
+    dispatch_command(IDM_NEW_GAME);
+    std::fill(board.blocks.begin(), board.blocks.end(), 0);
+    std::fill(board.mutants.begin(), board.mutants.end(), 0);
+    board.blocks[0] = 1;
+    board.mutants[0] = 1;
+    const int n = board.n;
+    // A bar at the right edge that lands at once and completes a group of four.
+    game_state.flying = true;
+    game_state.piece = {n - 2, 5, Direction::right};
+    for (int x = n - 3; x < n; ++x)
+        board.blocks[static_cast<std::size_t>(5 * n + x)] = 2;
+    board.blocks[static_cast<std::size_t>(6 * n + n - 3)] = 2;
+    engine_testing::slide_lists_before_failure = 0;
+    std::string shown;
+    on_next_modal([&](QWidget* box) { shown = box->windowTitle().toStdString(); });
+    tick();
+    engine_testing::slide_lists_before_failure = -1;
+    EXPECT_EQ(shown, "Ein Fehler trat auf !");
+    EXPECT_TRUE(main_window.destroyed);
+    EXPECT_TRUE(game_state.busy);  // no later tick runs
+    EXPECT_EQ(registry_value("LastPos"), "00010,00010,00400,00476");
+    EXPECT_EQ(read_bytes(home.work / "highs.kla").size(), 550u);
+}
+
+TEST_F(MainWindowTest, PaintedBoardHasItsBorderWhiteCellsAndBlocks) {
+    dispatch_command(IDM_NEW_GAME);
+    std::fill(board.blocks.begin(), board.blocks.end(), 0);
+    std::fill(board.mutants.begin(), board.mutants.end(), 0);
+    board.blocks[0] = 2;  // a red cube in cell (0, 0)
+    invalidate_board(true);
+    repaint_now();
+    const QImage shot = main_window.client->grab().toImage();
+    const BoardLayout& l = board_layout;
+    ASSERT_GT(l.cell, 1);
+    auto at = [&](int x, int y) { return shot.pixelColor(x, y); };
+    EXPECT_EQ(at(l.origin_x - 1, l.origin_y + 30), QColor(Qt::black));  // the border
+    EXPECT_EQ(at(l.origin_x - 3, l.origin_y + 30), QColor(192, 192, 192));  // the background
+    EXPECT_EQ(at(l.origin_x + l.cell + l.cell / 2, l.origin_y + l.cell / 2), QColor(Qt::white));  // empty
+    EXPECT_EQ(at(l.origin_x + 3, l.origin_y + l.cell - 5), QColor(255, 0, 0));  // the cube's front
+    EXPECT_EQ(at(l.origin_x + l.cell - 1, l.origin_y + 3), QColor(Qt::white));  // its white line
 }
