@@ -9,6 +9,7 @@
 // line. Inside quotes \\ \" \n \r \t and \xHH stand for themselves, so names and values of any
 // bytes round-trip. Anything else on a line makes the file damaged: it then reads as empty.
 #include "platform/registry.h"
+#include "platform/text_utf8.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,46 +50,9 @@ struct Loaded {
 
 // ---- names ---------------------------------------------------------------------------------
 
-bool valid_utf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        int extra = 0;
-        unsigned min = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            min = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + static_cast<std::size_t>(extra) >= s.size())
-            return false;
-        unsigned cp = c & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const auto d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((d & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return true;
-}
-
 // The comparison form of a name: Unicode case folding for UTF-8 text, ASCII folding otherwise.
 std::string fold(std::string_view name) {
-    if (valid_utf8(name)) {
+    if (is_valid_utf8(name)) {
         const QByteArray folded =
             QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toCaseFolded().toUtf8();
         return std::string(folded.constData(), static_cast<std::size_t>(folded.size()));
@@ -106,7 +70,7 @@ bool is_control(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 // A key level may hold anything but the separator and control characters, in valid UTF-8.
 bool valid_key_name(std::string_view name) {
-    if (name.empty() || !valid_utf8(name))
+    if (name.empty() || !is_valid_utf8(name))
         return false;
     for (char c : name)
         if (c == '\\' || is_control(static_cast<unsigned char>(c)))
@@ -371,7 +335,7 @@ void append_quoted(std::string& out, std::string_view s) {
         } else if (c >= 0x80) {
             // Valid UTF-8 stays readable; a stray byte is written as \xHH so the file stays text.
             std::size_t len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
-            if (len > 1 && i + len <= s.size() && valid_utf8(s.substr(i, len))) {
+            if (len > 1 && i + len <= s.size() && is_valid_utf8(s.substr(i, len))) {
                 out.append(s.substr(i, len));
                 i += len;
                 continue;

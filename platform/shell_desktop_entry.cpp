@@ -1,4 +1,5 @@
 #include "platform/shell_desktop_entry.h"
+#include "platform/text_utf8.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,44 +12,6 @@
 
 namespace {
 
-bool valid_utf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        int extra = 0;
-        unsigned min = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            min = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + static_cast<std::size_t>(extra) >= s.size())
-            return false;
-        unsigned cp = c & (0x3Fu >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const auto d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((d & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (d & 0x3Fu);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return true;
-}
-
 bool has_control(std::string_view s) {
     for (const char ch : s) {
         const auto c = static_cast<unsigned char>(ch);
@@ -59,7 +22,7 @@ bool has_control(std::string_view s) {
 }
 
 // A text fit for a value: UTF-8 without control characters.
-bool writable(std::string_view s) { return valid_utf8(s) && !has_control(s); }
+bool writable(std::string_view s) { return is_valid_utf8(s) && !has_control(s); }
 
 // The string layer of a value: \ doubled; a blank at either end written as \s so that readers
 // that trim values keep it.
@@ -140,7 +103,7 @@ bool desktop_exec_quote(std::string_view program, std::string& exec_value) {
 bool desktop_exec_parse(std::string_view exec_value, std::vector<std::string>& arguments) {
     arguments.clear();
     std::string text;
-    if (!valid_utf8(exec_value) || has_control(exec_value) || !unescape_string(exec_value, text))
+    if (!is_valid_utf8(exec_value) || has_control(exec_value) || !unescape_string(exec_value, text))
         return false;
 
     std::vector<std::string> result;

@@ -12,6 +12,7 @@
 
 #include "engine/window_services.h"
 #include "records/highscores.h"
+#include "records/number_field.h"
 #include "records/settings.h"
 #include "resources/ids.h"
 
@@ -25,28 +26,9 @@ constexpr std::size_t max_bytes = 3 + highscore_rows * (piece_characters + 1);
 constexpr int name_column = 0, score_column = 30, level_column = 50;
 constexpr std::size_t score_width = 20, level_width = 3;
 
-// The number at the start of a field the usual way: blanks skipped, an optional sign, decimal
-// digits up to the first other character; no digits give 0. Too many digits saturate.
-int field_number(std::string_view line, std::size_t column, std::size_t width) {
-    if (column >= line.size())
-        return 0;
-    const std::string_view f = line.substr(column, width);
-    std::size_t i = 0;
-    while (i < f.size() && (f[i] == ' ' || (f[i] >= '\t' && f[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < f.size() && (f[i] == '+' || f[i] == '-'))
-        negative = f[i++] == '-';
-    long long n = 0;
-    for (; i < f.size() && f[i] >= '0' && f[i] <= '9'; ++i)
-        n = std::min(n * 10 + (f[i] - '0'), static_cast<long long>(INT_MAX) + 1);
-    n = negative ? -n : n;
-    return static_cast<int>(std::clamp(n, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
-}
-
 HighscoreEntry parse_line(std::string_view line) {
     return HighscoreEntry{make_highscore_name(line.substr(0, std::min<std::size_t>(line.size(), highscore_name_length))),
-                          field_number(line, score_column, score_width), field_number(line, level_column, level_width)};
+                          number_field(line, score_column, score_width), number_field(line, level_column, level_width)};
 }
 
 // Bytes of a regular file, at most limit of them. Opening never waits (a FIFO in the file's

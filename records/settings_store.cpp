@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/registry.h"
+#include "records/number_field.h"
 #include "records/settings.h"
 
 namespace {
@@ -45,24 +46,8 @@ void remove_trailing_slash(std::string& path) {
         path.pop_back();
 }
 
-// The number at the start of a five-character field the usual way: blanks skipped, an optional
-// sign, decimal digits up to the first other character; no digits give 0. A field past the end
-// of a short value is empty and gives 0.
-int field(const std::string& text, std::size_t offset) {
-    if (offset >= text.size())
-        return 0;
-    const std::string f = text.substr(offset, 5);
-    std::size_t i = 0;
-    while (i < f.size() && (f[i] == ' ' || (f[i] >= '\t' && f[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < f.size() && (f[i] == '+' || f[i] == '-'))
-        negative = f[i++] == '-';
-    int n = 0;
-    for (; i < f.size() && f[i] >= '0' && f[i] <= '9'; ++i)
-        n = n * 10 + (f[i] - '0');
-    return negative ? -n : n;
-}
+// The five-character fields of "Options" and "LastPos".
+int field(const std::string& text, std::size_t offset) { return number_field(text, offset, 5); }
 
 // Every number keeps its five-character column: -9999 and 99999 are the widest "%05d" gives.
 int column_safe(int v) { return std::clamp(v, -9999, 99999); }
