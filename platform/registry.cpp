@@ -397,7 +397,10 @@ bool replace_file(const std::string& path, const std::string& text) {
     QSaveFile file(qpath(path));
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+    // commit() misses a failed flush of the buffered bytes (a full disk) and would put an empty
+    // file in the old one's place: the bytes must be out before it is called.
+    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !file.flush()) {
         file.cancelWriting();
         return false;
     }

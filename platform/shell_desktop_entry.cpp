@@ -181,9 +181,11 @@ bool desktop_entry_write(std::string_view file, const DesktopEntry& entry, bool 
     if (!QDir().mkpath(QFileInfo(name).absolutePath()))
         return false;
     QSaveFile out(name);
+    // commit() misses a failed flush of the buffered bytes (a full disk) and would put an empty
+    // file in the old one's place: the bytes must be out before it is called.
     if (!out.open(QIODevice::WriteOnly) ||
         out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !out.commit())
+        !out.flush() || !out.commit())
         return false;
     const mode_t mask = umask(0);
     umask(mask);

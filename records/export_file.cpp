@@ -41,7 +41,10 @@ bool write_export_file(std::string_view typed_name, int score, int level, const 
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+    // commit() misses a failed flush of the buffered bytes (a full disk) and would put an empty
+    // file in the old one's place: the bytes must be out before it is called.
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+        !file.flush()) {
         file.cancelWriting();
         return false;
     }
