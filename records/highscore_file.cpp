@@ -25,6 +25,8 @@ constexpr std::size_t max_bytes = 3 + highscore_rows * (piece_characters + 1);
 
 constexpr int name_column = 0, score_column = 30, level_column = 50;
 constexpr std::size_t score_width = 20, level_width = 3;
+// Name, score and level as the game writes them, without the line end.
+constexpr std::size_t line_characters = score_column + score_width + level_width;
 
 HighscoreEntry parse_line(std::string_view line) {
     return HighscoreEntry{make_highscore_name(line.substr(0, std::min<std::size_t>(line.size(), highscore_name_length))),
@@ -66,8 +68,9 @@ std::string data_file(const char* name) {
 std::vector<HighscoreEntry> parse_highscore_lines(std::string_view bytes) {
     std::vector<HighscoreEntry> entries;
     std::size_t pos = 0;
-    // A byte-order mark from a text editor would shift every column of the first line.
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+    // A byte-order mark from a text editor would shift every column of the first line. In a
+    // line of the game's own length the same three bytes are the start of a name ("ï»¿").
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF" && std::min(bytes.find_first_of("\r\n"), bytes.size()) != line_characters)
         pos = 3;
     while (entries.size() < highscore_rows && pos < bytes.size()) {
         std::string piece;

@@ -161,6 +161,38 @@ TEST(records_highscores, NamesConvertBetweenWindows1252AndUtf8) {
     EXPECT_EQ(std::string(make_highscore_name(std::string("a\0b\rc\nd", 7)).data()), "a b c d" + std::string(23, ' '));
 }
 
+// The first name of the file may begin with the Windows-1252 letters of a byte-order mark
+// ("ï»¿"): in the game's own lines they are the name, not a mark to skip.
+TEST(records_highscores, ANameThatBeginsLikeAByteOrderMarkReadsBack) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        std::string name;
+    } cases[] = {
+        {"the mark and a name", mark + "Anna"},
+        {"only the mark", mark},
+        {"marks in all 30 columns", mark + mark + mark + mark + mark + mark + mark + mark + mark + mark},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Home h(0);
+        load_highscores();
+        ASSERT_TRUE(insert_result(c.name, 5000, 12));
+        const HighscoreTable before = highscores;
+        ASSERT_TRUE(save_highscores());
+        const std::string file = read_bytes(h.file());
+        ASSERT_EQ(file.substr(0, 3), mark) << "rank 1 is the first line";
+        load_highscores();
+        for (int rank = 0; rank < 10; ++rank) {
+            EXPECT_EQ(name_of(rank), std::string(before.names[rank].data(), 30)) << rank;
+            EXPECT_EQ(highscores.scores[rank], before.scores[rank]) << rank;
+            EXPECT_EQ(highscores.levels[rank], before.levels[rank]) << rank;
+        }
+        ASSERT_TRUE(save_highscores());
+        EXPECT_EQ(read_bytes(h.file()), file);
+    }
+}
+
 // Outside bytes of every odd kind: a clear table, no crash, and the file left as it was.
 TEST(records_highscores, OddFilesReadClearly) {
     const std::string n30 = std::string("Name") + std::string(26, ' ');
@@ -182,6 +214,7 @@ TEST(records_highscores, OddFilesReadClearly) {
         {"NUL bytes", std::string("Ab\0\0", 4) + std::string(26, ' ') + std::string("00000000000000000\0" "77", 20) + "001\r\n",
          1, "Ab  " + std::string(26, ' '), 0, 1},
         {"a byte-order mark", "\xEF\xBB\xBF" + n30 + "00000000000000000042" + "003\r\n", 1, n30, 42, 3},
+        {"a byte-order mark before a short line", "\xEF\xBB\xBF" "Bob\r\n", 1, "Bob" + std::string(27, ' '), 0, 0},
         {"CR-only line ends", n30 + "00000000000000000042" + "003\r" + n30 + "00000000000000000041" + "003\r", 2, n30, 42, 3},
         {"LF-only line ends", n30 + "00000000000000000042" + "003\n" + n30 + "00000000000000000041" + "003\n", 2, n30, 42, 3},
         {"a short line", "Bob\r\n", 1, "Bob" + std::string(27, ' '), 0, 0},
