@@ -129,8 +129,10 @@ bool save_highscores() {
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok)
         ok = file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    // commit() misses a failed flush of the buffered bytes (a full disk) and would put an empty
+    // file in the old one's place: the bytes must be out before it is called.
     if (ok)
-        ok = file.commit();
+        ok = file.flush() && file.commit();
     else
         file.cancelWriting();
     if (!ok)
