@@ -15,7 +15,8 @@ struct Source {
 };
 
 bool open_source(const std::string& path, Source& source) {
-    source.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waits: a FIFO in a file's place would block the open until a writer came.
+    source.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (source.fd < 0)
         return false;
     struct stat st {};
