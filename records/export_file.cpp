@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "platform/file_system.h"
 #include "records/settings.h"
 
 std::string export_file_path() {
@@ -39,7 +40,8 @@ std::string export_file_bytes(std::string_view typed_name, int score, int level)
 bool write_export_file(std::string_view typed_name, int score, int level, const std::string& path) {
     const std::string bytes = export_file_bytes(typed_name, score, level);
     QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
+    // Only a regular file, or a link to one, is replaced: a device or a FIFO would become a file.
+    if (!file_replaceable(path) || !file.open(QIODevice::WriteOnly))
         return false;
     // commit() misses a failed flush of the buffered bytes (a full disk) and would put an empty
     // file in the old one's place: the bytes must be out before it is called.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/window_services.h"
+#include "platform/file_system.h"
 #include "records/highscores.h"
 #include "records/number_field.h"
 #include "records/settings.h"
@@ -125,8 +126,10 @@ void load_highscores() {
 
 bool save_highscores() {
     const std::string bytes = highscore_file_bytes(highscores);
-    QSaveFile file(QString::fromStdString(highscore_file_path()));
-    bool ok = file.open(QIODevice::WriteOnly);
+    const std::string path = highscore_file_path();
+    QSaveFile file(QString::fromStdString(path));
+    // Only a regular file, or a link to one, is replaced: a device or a FIFO would become a file.
+    bool ok = file_replaceable(path) && file.open(QIODevice::WriteOnly);
     if (ok)
         ok = file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
     // commit() misses a failed flush of the buffered bytes (a full disk) and would put an empty
