@@ -195,6 +195,13 @@ TEST(records_faults, SettingsStoreDamagedBetweenTwoStarts) {
              ASSERT_EQ(mkfifo(f.c_str(), 0600), 0);
          },
          false},
+        {"a link to a FIFO in its place",
+         [](const fs::path& f) {
+             fs::remove(f);
+             ASSERT_EQ(mkfifo((f.parent_path() / "fifo").c_str(), 0600), 0);
+             fs::create_symlink("fifo", f);
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,7 +231,11 @@ TEST(records_faults, SettingsStoreDamagedBetweenTwoStarts) {
         const std::string fresh = read_bytes(file);
         start();
         EXPECT_EQ(read_bytes(file), fresh) << "the next start is clean";
-        EXPECT_EQ(directory_names(file.parent_path()),
-                  (std::vector<std::string>{"current_user.txt", "current_user.txt.damaged", "local_machine.txt"}));
+        std::vector<std::string> names = {"current_user.txt", "current_user.txt.damaged", "local_machine.txt"};
+        if (fs::exists(fs::symlink_status(file.parent_path() / "fifo"))) {
+            EXPECT_TRUE(fs::is_fifo(file.parent_path() / "fifo")) << "what the link pointed to is left alone";
+            names.insert(names.begin() + 2, "fifo");
+        }
+        EXPECT_EQ(directory_names(file.parent_path()), names);
     }
 }
