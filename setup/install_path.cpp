@@ -2,6 +2,7 @@
 
 #include "platform/file_system.h"
 #include "platform/shell_folders.h"
+#include "platform/text_utf8.h"
 
 #include <algorithm>
 #include <vector>
@@ -72,7 +73,9 @@ std::string propose_install_path(bool german) {
 }
 
 bool typed_install_path(const std::string& typed, std::string& install_dir) {
-    if (has_control(typed))
+    // The game names its files by Unicode text: in a directory whose name is not UTF-8 it could
+    // read them but never write them, and no launcher could name the program.
+    if (has_control(typed) || !is_valid_utf8(typed))
         return false;
     std::string path = typed;
     while (!path.empty() && path.back() == '/')

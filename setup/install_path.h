@@ -9,6 +9,6 @@ std::string propose_install_path(bool german);
 
 // The directory a typed path names: trailing "/" removed, "~" or "~/..." taken from the home
 // directory, a relative path taken relative to the working directory. False for a text that
-// cannot name the installation: empty (or "/" alone), holding a control character, or so long
-// that the game could not read its files' paths back.
+// cannot name the installation: empty (or "/" alone), holding a control character or bytes that
+// are not UTF-8, or so long that the game could not read its files' paths back.
 bool typed_install_path(const std::string& typed, std::string& install_dir);
