@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -139,6 +140,13 @@ int main(int argc, char** argv) {
     mark("load_highscores");
     apply_qt_language();
     mark("apply_qt_language");
+    {
+        // The window's icon is the first image the program reads: the image format plugins are
+        // looked for and loaded then. Timed apart here; the window then finds them loaded.
+        const QIcon icon(":/icons/main32.png");
+        icon.pixmap(32, 32);
+    }
+    mark("the first image read (window icon): image format plugins");
     if (!create_main_window() || main_window.destroyed)
         return 1;
     mark("create_main_window");
