@@ -139,6 +139,7 @@ void draw_board_only(benchmark::State& state) {
     const QRegion all(0, 0, client_width, client_height);
     for (auto _ : state) {
         QPainter painter(&image);
+        painter.setClipRegion(all);  // as the paint handler does
         draw_board(painter, all);
     }
     state.SetItemsProcessed(state.iterations() * board.n * board.n);

@@ -363,6 +363,11 @@ int main(int argc, char** argv) {
     print_row("  file and shared", "MiB", g.file, b.file);
     std::printf("\nstart to painted, game / bare (median of pairs): %.2f  (goal <= 1.30)\n", median(time_ratios));
     std::printf("idle RSS, game - bare (median of pairs):          %+.1f MiB  (goal <= +15)\n", median(rss_deltas));
+    // One line for scripts: the medians, and the paired ratio and difference.
+    std::printf("result painted_game_ms=%.1f painted_bare_ms=%.1f painted_ratio=%.2f rss_game_mib=%.1f "
+                "rss_bare_mib=%.1f rss_delta_mib=%.1f runs=%zu\n",
+                median(g.painted), median(b.painted), median(time_ratios), median(g.rss), median(b.rss),
+                median(rss_deltas), time_ratios.size());
     if (g.failed || b.failed)
         std::printf("failed runs: game %d, bare %d\n", g.failed, b.failed);
     return g.failed || b.failed ? 1 : 0;
