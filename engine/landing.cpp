@@ -1,5 +1,6 @@
 // What happens when a piece lands: groups of four or more near the landing place are removed,
 // the lines behind the gaps slide toward the edge the piece flew to, and cascades follow.
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -51,6 +52,34 @@ void for_each_in_column_order(F&& f) {
             f(x, y);
 }
 
+// The rectangle that holds every marked cell and hole (every negative value) on the board. The
+// sweeps that look only for those visit just this rectangle, in the same column order, so a
+// long slide on a large board does not cost a pass over every cell per cycle.
+struct MarkedArea {
+    int x0, y0, x1, y1;  // inclusive; empty when x0 > x1
+};
+MarkedArea marked{0, 0, -1, -1};
+
+void note_marked(int x, int y) {
+    if (marked.x0 > marked.x1) {
+        marked = {x, y, x, y};
+        return;
+    }
+    marked.x0 = std::min(marked.x0, x);
+    marked.y0 = std::min(marked.y0, y);
+    marked.x1 = std::max(marked.x1, x);
+    marked.y1 = std::max(marked.y1, y);
+}
+
+template <typename F>
+void for_each_marked_in_column_order(F&& f) {
+    const int x1 = std::min(marked.x1, board.n - 1);
+    const int y1 = std::min(marked.y1, board.n - 1);
+    for (int x = std::max(marked.x0, 0); x <= x1; ++x)
+        for (int y = std::max(marked.y0, 0); y <= y1; ++y)
+            f(x, y);
+}
+
 template <typename F>
 void for_each_in_window(int x0, int y0, int x1, int y1, F&& f) {
     for (int x = x0; x <= x1; ++x)
@@ -64,6 +93,7 @@ void for_each_in_window(int x0, int y0, int x1, int y1, F&& f) {
 void examine_group(int sx, int sy, int cx, int cy, int& total) {
     const std::int32_t v = block_at(sx, sy);
     block_at(sx, sy) = -v;
+    note_marked(sx, sy);
     const int g = 1 + mark_group(sx, sy, v);
     if (g >= 4) {
         total += g;
@@ -85,7 +115,7 @@ void invalidate_cell(int x, int y) { invalidate_cells(x, y, x + 1, y + 1, true);
 
 // Unmarks every marked block and empties every hole, naming each cell changed.
 void cleanup_sweep() {
-    for_each_in_column_order([](int x, int y) {
+    for_each_marked_in_column_order([](int x, int y) {
         std::int32_t& c = block_at(x, y);
         if (c == removal_mark)
             c = 0;
@@ -95,6 +125,7 @@ void cleanup_sweep() {
             return;
         invalidate_cell(x, y);
     });
+    marked = {0, 0, -1, -1};
 }
 
 // Empties the cells marked for removal. The slide list takes each one whose upstream neighbour
@@ -102,7 +133,7 @@ void cleanup_sweep() {
 bool removal_sweep(int total, Step s, SlideList& slides) {
     if (!make_slide_list(slides, static_cast<std::size_t>(total)))
         return false;
-    for_each_in_column_order([&](int x, int y) {
+    for_each_marked_in_column_order([&](int x, int y) {
         if (block_at(x, y) != removal_mark)
             return;
         const int ux = x - s.dx;
@@ -111,7 +142,7 @@ bool removal_sweep(int total, Step s, SlideList& slides) {
             slides.push_back({x, y});
     });
     GameState& g = game_state;
-    for_each_in_column_order([&](int x, int y) {
+    for_each_marked_in_column_order([&](int x, int y) {
         if (block_at(x, y) != removal_mark)
             return;
         block_at(x, y) = 0;
@@ -144,7 +175,7 @@ bool slide_cycles(Direction d, Step s, SlideList& slides) {
             moved += slide_line(c.x, c.y, d);
         if (!make_slide_list(next, static_cast<std::size_t>(moved)))
             return false;
-        for_each_in_column_order([&](int x, int y) {
+        for_each_marked_in_column_order([&](int x, int y) {
             if (block_at(x, y) != removal_mark)
                 return;
             for (int k = 1;; ++k) {
@@ -180,6 +211,7 @@ int mark_group(int x, int y, int t) {
         for (const Cell& nb : neighbours) {
             if (inside(nb.x, nb.y) && block_at(nb.x, nb.y) == t) {
                 block_at(nb.x, nb.y) = -t;
+                note_marked(nb.x, nb.y);
                 ++marked;
                 stack.push_back(nb);
             }
@@ -201,6 +233,8 @@ int slide_line(int x, int y, Direction d) {
         if ((here == 0 || here == removal_mark) && up > 0) {
             here = -up;  // moved in this cycle: stays marked until the cleanup sweep
             up = removal_mark;
+            note_marked(x, y);
+            note_marked(ux, uy);
             if (mutant_at(ux, uy) != 0) {
                 mutant_at(x, y) = mutant_at(ux, uy);
                 mutant_at(ux, uy) = 0;
@@ -228,6 +262,8 @@ bool land_piece(bool dropped) {
         horizontal ? Cell{p.x + 1, p.y} : Cell{p.x, p.y + 1},
     };
 
+    // Between engine operations no cell is marked.
+    marked = {0, 0, -1, -1};
     int total = 0;
     for (const Cell& c : cells)
         if (block_at(c.x, c.y) > 0)
