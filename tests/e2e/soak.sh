@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The built game in a real X server at its fastest speed, played with random keys for a while:
+# mostly drops, some moves and turns, pause and the language now and then; every message box is
+# answered with Return, the highscore name dialog with a name and Return, and a new game begins
+# after each end. It must not crash, must keep answering keys, and its resident memory must stay
+# steady after the warm-up.
+# Usage: soak.sh KREISLA_BINARY [SECONDS]   (default 600)
+set -euo pipefail
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+game=$(realpath "$1")
+duration=${2:-600}
+sample_every=30
+rss_bound_kib=$((20 * 1024))
+warm_up=$((duration >= 120 ? 60 : duration / 2))
+
+root=$(mktemp -d)
+trap 'kill ${game_pid:-} ${xvfb_pid:-} 2>/dev/null || true; rm -rf "$root"' EXIT
+export HOME=$root XDG_CONFIG_HOME=$root/.config XDG_DATA_HOME=$root/.local/share
+export XDG_RUNTIME_DIR=$root/run
+mkdir -p "$XDG_CONFIG_HOME/Brimtide/registry" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$root/work"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Speed 3, one mutant, the least handicap: the bonus is soon used up, and from then on every
+# landing makes the timer 15 ms faster, down to 1 ms. Random play fills the smallest board
+# before that; the largest one gives a game the thirty-odd landings it takes.
+options=00003,00003,00041,00001,00002
+reg=$XDG_CONFIG_HOME/Brimtide/registry/current_user.txt
+printf '[Software\\Brimtide\\Kreisla97]\n"Options"="%s"\n' "$options" >"$reg"
+
+# A display of our own, numbered by the server itself.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$root/display" >"$root/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
+[ -s "$root/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(head -n 1 "$root/display")
+
+cd "$root/work"
+"$game" >"$root/game.log" 2>&1 &
+game_pid=$!
+wid=$(xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
+[ -n "$wid" ] || fail "no game window"
+
+alive() { kill -0 "$game_pid" 2>/dev/null || fail "the game is gone after $keys keys ($(tail -n 3 "$root/game.log"))"; }
+rss() { awk '/^VmRSS:/ {print $2}' "/proc/$game_pid/status"; }
+cpu_seconds() { awk -v hz="$(getconf CLK_TCK)" '{printf "%.1f", ($14 + $15) / hz}' "/proc/$game_pid/stat"; }
+# The game's open windows other than the main window: its message boxes and dialogs.
+modal() { xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | grep -v -x "$wid" | head -n 1 || true; }
+
+keys=0 answered=0 games=1 restart=0
+send() { xdotool key --delay 12 "$@" 2>/dev/null || true; keys=$((keys + $#)); }
+
+# Answers every open box and dialog; true when one was open.
+answer_modals() {
+  local m name geometry any=1
+  while m=$(modal) && [ -n "$m" ]; do
+    any=0
+    name=$(xdotool getwindowname "$m" 2>/dev/null || true)
+    geometry=$(xdotool getwindowgeometry "$m" 2>/dev/null | awk '/Geometry/ {print $2}')
+    xdotool windowfocus "$m" 2>/dev/null || true
+    case "$geometry" in
+      29[0-9]x119 | 30[0-5]x119) send T o m Return ;;  # the highscore name dialog
+      *) send Return ;;
+    esac
+    answered=$((answered + 1))
+    # The end of a game: its message box and dialogs carry the bare product name.
+    case "$name" in "Kreisla '97" | "Whirlytiles '97") restart=1 ;; esac
+    sleep 0.05
+  done
+  return $any
+}
+
+focus_main() { xdotool windowfocus "$wid" 2>/dev/null || true; }
+
+# The window still answers: F7 switches the language, and with it the title.
+check_answers() {
+  local before after
+  for _ in $(seq 100); do
+    answer_modals || true
+    focus_main
+    before=$(xdotool getwindowname "$wid")
+    send F7
+    for _ in $(seq 50); do
+      sleep 0.1
+      after=$(xdotool getwindowname "$wid")
+      [ "${before%% *}" != "${after%% *}" ] && return 0
+      [ -n "$(modal)" ] && break  # a game ended meanwhile: answer, then try again
+    done
+    [ -z "$(modal)" ] && fail "no answer to F7 after $keys keys (title: $after)"
+  done
+  fail "the game keeps showing dialogs"
+}
+
+# A board that does not change while keys arrive: no game is running.
+snapshot() { import -window "$wid" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
+
+sleep 1
+focus_main
+rss_start=$(rss)
+echo "RSS at start: $rss_start KiB"
+send F2
+start=$SECONDS next_sample=$((start + sample_every)) next_look=$((start + 2))
+baseline="" last_picture=""
+moves=(Left Right Up Down)
+while [ $((SECONDS - start)) -lt "$duration" ]; do
+  alive
+  if answer_modals; then
+    continue
+  fi
+  if [ "$restart" = 1 ]; then
+    sleep 0.1
+    if [ -z "$(modal)" ]; then
+      focus_main
+      send F2
+      games=$((games + 1)) restart=0
+    fi
+    continue
+  fi
+  focus_main
+  # One piece: a few random moves and turns, then the drop.
+  batch=()
+  for _ in $(seq $((RANDOM % 4))); do batch+=("${moves[RANDOM % 4]}"); done
+  case $((RANDOM % 50)) in
+    0) batch+=(F3 F3) ;;  # pause and go on
+    1) batch+=(F7) ;;     # the other language
+  esac
+  send "${batch[@]}" space
+  if [ "$SECONDS" -ge "$next_look" ]; then
+    picture=$(snapshot)
+    if [ "$picture" = "$last_picture" ] && [ -z "$(modal)" ]; then
+      send F2  # the game ended without a box left open
+      games=$((games + 1))
+    fi
+    last_picture=$picture next_look=$((SECONDS + 2))
+  fi
+  if [ "$SECONDS" -ge "$next_sample" ]; then
+    check_answers
+    now=$(rss)
+    echo "$((SECONDS - start)) s: RSS $now KiB, $keys keys, $games games, $answered boxes answered, CPU $(cpu_seconds) s"
+    if [ -z "$baseline" ] && [ $((SECONDS - start)) -ge "$warm_up" ]; then baseline=$now; fi
+    next_sample=$((next_sample + sample_every))
+  fi
+done
+
+alive
+rss_end=$(rss)
+echo "RSS at start $rss_start KiB, after warm-up ${baseline:-$rss_end} KiB, at the end $rss_end KiB"
+echo "$keys keys, $games games, $answered boxes answered, CPU $(cpu_seconds) s in $duration s"
+[ $((rss_end - ${baseline:-$rss_end})) -le "$rss_bound_kib" ] ||
+  fail "resident memory grew by $((rss_end - baseline)) KiB after the warm-up"
+
+# A normal end: the files are written and whole.
+answer_modals || true
+focus_main
+send alt+F4
+for _ in $(seq 100); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  answer_modals || true
+  sleep 0.1
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not end on Alt+F4"
+wait "$game_pid" || fail "exit code $?"
+[ "$(stat -c %s "$root/work/highs.kla")" = 550 ] || fail "highscore file not 550 bytes"
+grep -q "\"Options\"=\"$options\"" "$reg" || fail "Options changed"
+ls "$XDG_CONFIG_HOME/Brimtide/registry/" | grep -q damaged && fail "the settings store was damaged"
+echo "soak: ok"
