@@ -74,8 +74,14 @@ void install_accelerators() {
 }
 
 // A saved rectangle that lies wholly off every screen (a monitor that is gone) is moved onto the
-// primary screen, keeping its size.
+// primary screen, keeping its size. The game never saves one without area or one larger than the
+// desktop (an edited store can hold both): the first would leave no board to see, the second
+// would ask for gigabytes of window memory. They get the first start's size, or the desktop's.
 QRect on_some_screen(QRect r) {
+    if (r.width() <= 0 || r.height() <= 0)
+        r.setSize(QSize(390, 466));
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        r.setSize(r.size().boundedTo(primary->virtualSize()));
     for (QScreen* s : QGuiApplication::screens())
         if (s->geometry().intersects(r))
             return r;
@@ -139,8 +145,7 @@ bool create_main_window() {
 
 void show_main_window() {
     GameWindow* w = main_window.window;
-    const WindowRect& s = settings.window_rect;
-    const QSize outer(s.right - s.left, s.bottom - s.top);
+    const QSize outer = w->size();  // the outer size it was created at
     w->show();
     // Under a window manager the frame is known only now: fit the outer size to the saved one.
     const QSize frame = w->frameGeometry().size() - w->geometry().size();
