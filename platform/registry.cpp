@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <unordered_map>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +30,8 @@ namespace {
 constexpr std::size_t max_file_bytes = 4u << 20;
 // Writers hold the lock for milliseconds; a lock held longer than this belongs to a hung program.
 constexpr int lock_wait_ms = 5000;
+// Levels of a key path at most, as in the classic registry. The tree is walked recursively.
+constexpr std::size_t max_key_depth = 512;
 
 struct Value {
     std::string name;
@@ -246,6 +249,19 @@ std::string_view trim(std::string_view s) {
 }
 
 bool parse(std::string_view text, Node& root) {
+    // Each name is folded once and found again through these maps, so that a long file reads in
+    // linear time. Keys of both: the number of the node above, a backslash, the folded name.
+    struct Child {
+        std::size_t position;
+        std::size_t number;
+    };
+    std::unordered_map<std::string, Child> children;
+    std::unordered_map<std::string, std::size_t> values;
+    std::size_t nodes = 1;  // the root is node 0
+    std::size_t current_number = 0;
+    const auto slot = [](std::size_t number, std::string_view name) {
+        return std::to_string(number) + '\\' + fold(name);
+    };
     Node* current = &root;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -263,16 +279,22 @@ bool parse(std::string_view text, Node& root) {
             if (line.back() != ']')
                 return false;
             const std::string_view inner = line.substr(1, line.size() - 2);
+            const std::vector<std::string> levels = split_path(inner);
+            if (levels.size() > max_key_depth)
+                return false;
             current = &root;
-            for (const std::string& level : split_path(inner)) {
+            current_number = 0;
+            for (const std::string& level : levels) {
                 if (!valid_key_name(level))
                     return false;
-                Node* child = find_child(*current, level);
-                if (!child) {
+                const auto [found, added] =
+                    children.try_emplace(slot(current_number, level), Child{current->children.size(), nodes});
+                if (added) {
                     current->children.push_back(Node{level, {}, {}});
-                    child = &current->children.back();
+                    ++nodes;
                 }
-                current = child;
+                current = &current->children[found->second.position];
+                current_number = found->second.number;
             }
             continue;
         }
@@ -290,10 +312,11 @@ bool parse(std::string_view text, Node& root) {
         skip_blanks(line, pos);
         if (pos != line.size())
             return false;
-        if (Value* old = find_value(*current, value.name))
-            old->data = std::move(value.data);  // a hand edit that repeats a name: the last one wins
-        else
+        const auto [found, added] = values.try_emplace(slot(current_number, value.name), current->values.size());
+        if (added)
             current->values.push_back(std::move(value));
+        else
+            current->values[found->second].data = std::move(value.data);  // a repeated name: the last one wins
     }
     return true;
 }
@@ -361,6 +384,10 @@ void append_values(std::string& out, const Node& node) {
 }
 
 void append_node(std::string& out, const Node& node, const std::string& path) {
+    // Every key line holds its whole path, so deep keys can make the text far longer than the
+    // file they came from; past the size the store reads, the write is refused anyway.
+    if (out.size() > max_file_bytes)
+        return;
     out += '\n';
     out += '[';
     out += path;
@@ -424,12 +451,18 @@ bool transact(RegistryRoot which, Change change) {
         return false;
     if (!changed)
         return true;
+    // A file larger than the store reads would read as damaged: the write is refused instead.
+    const std::string text = serialize(loaded.root, which);
+    if (text.size() > max_file_bytes)
+        return false;
     if (loaded.state == FileState::damaged && !move_aside(path))
         return false;
-    return replace_file(path, serialize(loaded.root, which));
+    return replace_file(path, text);
 }
 
 bool valid_levels(const std::vector<std::string>& levels) {
+    if (levels.size() > max_key_depth)
+        return false;
     for (const std::string& level : levels)
         if (!valid_key_name(level))
             return false;

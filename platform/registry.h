@@ -37,15 +37,17 @@ bool registry_open_key(RegistryRoot root, std::string_view path, RegistryKey& ke
 bool registry_open_key(const RegistryKey& parent, std::string_view path, RegistryKey& key);
 
 // Opens the key, creating every missing level first. Fails when a name is not allowed (a level
-// with a control character) or the file cannot be written.
+// with a control character), the path is more than 512 levels deep, or the file cannot be
+// written.
 bool registry_create_key(RegistryRoot root, std::string_view path, RegistryKey& key);
 bool registry_create_key(const RegistryKey& parent, std::string_view path, RegistryKey& key);
 
 // Reads a string value; false when the key or the value is absent.
 bool registry_read_string(const RegistryKey& key, std::string_view name, std::string& value);
 
-// Writes (creates or replaces) a string value of an existing key; false when the key is gone or
-// the file cannot be written. Names and values may hold any bytes.
+// Writes (creates or replaces) a string value of an existing key; false when the key is gone,
+// the file cannot be written, or it would grow past the size the store reads (4 MiB). Names and
+// values may hold any bytes.
 bool registry_write_string(const RegistryKey& key, std::string_view name, std::string_view value);
 
 // Deletes one value; false when it was absent or the file cannot be written.

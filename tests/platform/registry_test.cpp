@@ -33,6 +33,14 @@ std::string read_value(RegistryRoot root, const std::string& path, const std::st
     return value;
 }
 
+// "L\L\...\L", levels deep.
+std::string nested_path(int levels) {
+    std::string path = "L";
+    for (int i = 1; i < levels; ++i)
+        path += "\\L";
+    return path;
+}
+
 }  // namespace
 
 TEST(platform_registry, StoreFileLivesUnderTheConfigHome) {
@@ -208,6 +216,8 @@ TEST(platform_registry, DamagedStoreReadsAsEmptyAndIsKeptAside) {
         {"unclosed key line", "[Software\n"},
         {"binary", std::string("\x00\x01\x02[Software]\xFF\xFE", 14)},
         {"control character in a key", "[Soft\x01ware]\n"},
+        {"a key nested 513 levels deep", "[" + nested_path(513) + "]\n"},
+        {"a key nested 200000 levels deep", "[" + nested_path(200000) + "]\n\"Name\"=\"value\"\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,4 +269,106 @@ TEST(platform_registry, WriteThatCannotReachTheDiskFailsQuietly) {
     EXPECT_FALSE(registry_create_key(user, "Software", key));
     EXPECT_FALSE(key_exists(user, "Software"));
     EXPECT_EQ(read_bytes(home.config / "Brimtide"), "in the way");
+}
+
+// Keys nest up to 512 levels, as deep as the classic registry lets them; deeper paths are
+// refused rather than taken in.
+TEST(platform_registry, KeysNestAtMost512LevelsDeep) {
+    TempHome home;
+    RegistryKey key;
+    ASSERT_TRUE(registry_create_key(user, nested_path(512), key));
+    ASSERT_TRUE(registry_write_string(key, "Deep", "yes"));
+    EXPECT_EQ(read_value(user, nested_path(512), "Deep"), "yes");
+    EXPECT_FALSE(registry_create_key(user, nested_path(513), key));
+    EXPECT_FALSE(registry_create_key(key, "One more", key)) << "nor below an open key";
+    EXPECT_FALSE(key_exists(user, nested_path(513)));
+    EXPECT_EQ(read_value(user, nested_path(512), "Deep"), "yes") << "the refusal changed nothing";
+}
+
+// A long hand-edited store is read in about the time its bytes take: names are not compared
+// pairwise (that took most of a minute for 20000 values of one key).
+TEST(platform_registry, LongHandEditedStoresReadQuickly) {
+    constexpr int count = 20000;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string key;         // a key to look into
+        std::size_t subkeys;     // of that key
+        std::size_t values;      // of that key
+        std::string value_name;  // a value of it, in another case than the file's
+        std::string value;
+    };
+    std::string many_values = "[Software\\Many]\n", many_keys, repeated;
+    for (int i = 0; i < count; ++i) {
+        many_values += "\"Value " + std::to_string(i) + "\"=\"" + std::to_string(i) + "\"\n";
+        many_keys += "[Software\\Key " + std::to_string(i) + "]\n";
+        // Every value and key twice, in two spellings: the first spelling stays, the last value wins.
+        repeated += "[Software\\Twice " + std::to_string(i % 100) + "]\n\"Name " + std::to_string(i / 100) + "\"=\"first\"\n";
+        repeated += "[SOFTWARE\\twice " + std::to_string(i % 100) + "]\n\"NAME " + std::to_string(i / 100) + "\"=\"last\"\n";
+    }
+    const Case cases[] = {
+        {"many values of one key", many_values, "Software\\Many", 0, count, "value 19999", "19999"},
+        {"many keys", many_keys, "Software", count, 0, "", ""},
+        {"keys and values repeated", repeated, "software\\TWICE 7", 0, count / 100, "name 199", "last"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home;
+        const std::string file = registry_file_path(user);
+        fs::create_directories(fs::path(file).parent_path());
+        write_bytes(file, c.bytes);
+
+        const auto start = std::chrono::steady_clock::now();
+        RegistryKey key;
+        ASSERT_TRUE(registry_open_key(user, c.key, key));
+        EXPECT_EQ(registry_subkey_names(key).size(), c.subkeys);
+        const std::vector<std::string> names = registry_value_names(key);
+        EXPECT_EQ(names.size(), c.values);
+        if (!c.value_name.empty()) {
+            std::string value;
+            ASSERT_TRUE(registry_read_string(key, c.value_name, value));
+            EXPECT_EQ(value, c.value);
+        }
+        if (c.key == "software\\TWICE 7") {
+            EXPECT_EQ(key.path, "Software\\Twice 7") << "the first spelling";
+            EXPECT_EQ(names.front(), "Name 0");
+            EXPECT_EQ(registry_subkey_names(RegistryKey{user, "Software"}).size(), 100u);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    }
+}
+
+// The store never writes a file larger than it reads: such a write is refused and the store
+// stays as it was, rather than reading as damaged next time. Keys are written with their whole
+// path each, so a short file of deep keys would also grow past that size on its next write.
+TEST(platform_registry, AWriteThatWouldOutgrowTheStoreIsRefused) {
+    struct Case {
+        const char* what;
+        std::string file;   // the store before
+        std::string value;  // then written as "Big"
+        bool rewritable;    // whether a small write still fits
+    };
+    std::string deep_keys = "[Software\\Kept]\n\"Value\"=\"1\"\n";
+    for (int i = 0; i < 20; ++i)
+        deep_keys += "[Deep " + std::to_string(i) + "\\" + nested_path(511) + "]\n";
+    const Case cases[] = {
+        {"a value of 5 MB", "[Software\\Kept]\n\"Value\"=\"1\"\n", std::string(5u << 20, 'x'), true},
+        {"control bytes that escape to 4 times their size", "[Software\\Kept]\n\"Value\"=\"1\"\n",
+         std::string(1u << 20, '\x01'), true},
+        {"20 keys 512 levels deep", deep_keys, "small", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home;
+        const std::string file = registry_file_path(user);
+        fs::create_directories(fs::path(file).parent_path());
+        write_bytes(file, c.file);
+        RegistryKey key;
+        ASSERT_TRUE(registry_open_key(user, "Software\\Kept", key));
+        EXPECT_FALSE(registry_write_string(key, "Big", c.value));
+        EXPECT_TRUE(read_bytes(file) == c.file) << "the store stays as it was";
+        EXPECT_EQ(read_value(user, "Software\\Kept", "Value"), "1");
+        EXPECT_EQ(registry_write_string(key, "Small", "2"), c.rewritable);
+        EXPECT_EQ(read_value(user, "Software\\Kept", "Small"), c.rewritable ? "2" : "<absent>");
+    }
 }
