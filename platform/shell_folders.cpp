@@ -24,8 +24,8 @@ std::string xdg_home(const char* variable, const char* fallback) {
 }
 
 // One XDG_DESKTOP_DIR line of user-dirs.dirs: the value in double quotes, "$HOME" allowed only as
-// its start, a backslash taking the next byte literally. Any other form is ignored, as the file's
-// own tools do.
+// its start, a backslash taking the next byte literally. Any other form, or a value with a zero
+// byte, is ignored, as the file's own tools do.
 bool parse_user_dir_value(std::string_view text, const std::string& home, std::string& path) {
     if (text.size() < 2 || text.front() != '"')
         return false;
@@ -49,6 +49,8 @@ bool parse_user_dir_value(std::string_view text, const std::string& home, std::s
         }
         if (text[i] == '\\' && i + 1 < text.size())
             ++i;
+        if (text[i] == '\0')
+            return false;  // no path holds a zero byte
         value += text[i];
     }
     return false;

@@ -23,6 +23,7 @@ TEST(platform_shell_folders, FoldersFollowTheXdgHomes) {
 }
 
 TEST(platform_shell_folders, DesktopComesFromUserDirs) {
+    using namespace std::string_literals;
     TempHome home;
     const std::string h = home.root.string();
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -35,6 +36,10 @@ TEST(platform_shell_folders, DesktopComesFromUserDirs) {
         {"XDG_DESKTOP_DIR=$HOME/unquoted\n", h + "/Desktop"},
         {"XDG_DESKTOP_DIR=\"$HOMEX/a\"\n", h + "/Desktop"},
         {"XDG_DESKTOP_DIR=\"$HOME/a\" junk\n", h + "/Desktop"},
+        // A zero byte cannot stand in a path: the launchers would land in a folder cut short.
+        {"XDG_DESKTOP_DIR=\"$HOME/Schreib\0tisch\"\n"s, h + "/Desktop"},
+        {"XDG_DESKTOP_DIR=\"/srv/a\\\0b\"\n"s, h + "/Desktop"},
+        {"XDG_DESKTOP_DIR=\"$HOME/a\"\nXDG_DESKTOP_DIR=\"/b\0\"\n"s, h + "/a"},
         {"", h + "/Desktop"},
     };
     for (const auto& [file, expected] : cases) {
