@@ -30,6 +30,10 @@ namespace {
 constexpr std::size_t max_file_bytes = 4u << 20;
 // Writers hold the lock for milliseconds; a lock held longer than this belongs to a hung program.
 constexpr int lock_wait_ms = 5000;
+// A lock file older than this is abandoned. A dead owner is seen at once by its process id, but a
+// writer killed between creating its lock file and writing its id there leaves an empty one, and
+// only its age frees that (Qt's default of 30 s would lose every write meanwhile).
+constexpr int stale_lock_ms = 2000;
 // Levels of a key path at most, as in the classic registry. The tree is walked recursively.
 constexpr std::size_t max_key_depth = 512;
 
@@ -443,6 +447,7 @@ bool transact(RegistryRoot which, Change change) {
     if (!QDir().mkpath(dir))
         return false;
     QLockFile lock(qpath(path + ".lock"));
+    lock.setStaleLockTime(stale_lock_ms);
     if (!lock.tryLock(lock_wait_ms))
         return false;
     Loaded loaded = load(path);

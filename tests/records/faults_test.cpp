@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -238,4 +239,20 @@ TEST(records_faults, SettingsStoreDamagedBetweenTwoStarts) {
         }
         EXPECT_EQ(directory_names(file.parent_path()), names);
     }
+}
+
+// A writer killed between creating its lock file and writing its name into it leaves an empty
+// lock that names no owner: the next start's writes must not wait on it and be lost.
+TEST(records_faults, AnEmptyLockLeftByAKilledWriterDoesNotBlockTheSettings) {
+    TempHome home;
+    start();
+    const std::string lock = store_file().string() + ".lock";
+    write_bytes(lock, "");
+    const struct timespec three_seconds_ago[2] = {{time(nullptr) - 3, 0}, {time(nullptr) - 3, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, lock.c_str(), three_seconds_ago, 0), 0);
+
+    settings.german = 0;
+    save_language();
+    EXPECT_EQ(stored("Language"), "English");
+    EXPECT_FALSE(fs::exists(lock));
 }
