@@ -8,12 +8,6 @@
 #include "window/translation.h"
 
 int main(int argc, char** argv) {
-    // The game repaints a few cells up to a thousand times a second. Under X, Qt's shared-memory
-    // image transfer waits for the server whenever a frame overlaps the one before, which costs
-    // the fastest timer a few percent of its ticks; plain transfers do not wait. A user's own
-    // choice is kept.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kreisla");
     QApplication::setApplicationVersion("1.00");
