@@ -1,0 +1,57 @@
+// A help file from any bytes: the header splits off cleanly (the body is the rest of the text),
+// every keyword is a trimmed one-line name with an anchor, and looking a keyword up finds the
+// anchor of the first keyword of that name, however the case or the blanks around it differ.
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/help_viewer.h"
+
+namespace {
+
+bool one_trimmed_line(const QString& s) { return !s.isEmpty() && s == s.trimmed() && !s.contains(u'\n'); }
+
+bool header_line_text(const QString& s) { return !s.contains(u'\n'); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const HelpDocument document = parse_help_file(bytes);
+
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    FUZZ_CHECK(text.endsWith(document.body));
+    FUZZ_CHECK(header_line_text(document.title) && header_line_text(document.contents_label) &&
+               header_line_text(document.back_label) && header_line_text(document.close_label));
+
+    for (std::size_t i = 0; i < document.keywords.size(); ++i) {
+        const HelpKeyword& entry = document.keywords[i];
+        FUZZ_CHECK(one_trimmed_line(entry.keyword));
+        FUZZ_CHECK(one_trimmed_line(entry.anchor));
+        FUZZ_CHECK(!entry.anchor.contains(u'='));
+        for (const QString& asked : {entry.keyword, entry.keyword.toUpper(), entry.keyword.toLower(),
+                                     QStringLiteral(" \t") + entry.keyword + QStringLiteral("  ")}) {
+            // A change of case may make the keyword another one (letters whose case differs in
+            // length); the first keyword that matches wins.
+            const QString wanted = asked.trimmed();
+            if (wanted.compare(entry.keyword, Qt::CaseInsensitive) != 0)
+                continue;
+            const QString anchor = find_help_keyword(document, asked);
+            bool earlier = false;
+            for (std::size_t j = 0; j <= i && !earlier; ++j)
+                earlier = document.keywords[j].anchor == anchor &&
+                          document.keywords[j].keyword.compare(wanted, Qt::CaseInsensitive) == 0;
+            FUZZ_CHECK(earlier);
+        }
+    }
+    // Lookups of what the file holds, the way the viewer is asked, never fail loudly.
+    FUZZ_CHECK(find_help_keyword(document, QString()).isEmpty());
+    FUZZ_CHECK(find_help_keyword(document, QStringLiteral("  ")).isEmpty());
+    find_help_keyword(document, document.body.left(64));
+    return 0;
+}
