@@ -286,55 +286,74 @@ TEST(platform_registry, KeysNestAtMost512LevelsDeep) {
 }
 
 // A long hand-edited store is read in about the time its bytes take: names are not compared
-// pairwise (that took most of a minute for 20000 values of one key).
+// pairwise (that took most of a minute for 20000 values of one key). Eight times the lines take
+// far less than the 64 times as long that comparing them pairwise would, in any build.
 TEST(platform_registry, LongHandEditedStoresReadQuickly) {
-    constexpr int count = 20000;
+    enum class Kind { many_values, many_keys, repeated };
     struct Case {
         const char* what;
-        std::string bytes;
-        std::string key;         // a key to look into
-        std::size_t subkeys;     // of that key
-        std::size_t values;      // of that key
-        std::string value_name;  // a value of it, in another case than the file's
-        std::string value;
+        Kind kind;
     };
-    std::string many_values = "[Software\\Many]\n", many_keys, repeated;
-    for (int i = 0; i < count; ++i) {
-        many_values += "\"Value " + std::to_string(i) + "\"=\"" + std::to_string(i) + "\"\n";
-        many_keys += "[Software\\Key " + std::to_string(i) + "]\n";
-        // Every value and key twice, in two spellings: the first spelling stays, the last value wins.
-        repeated += "[Software\\Twice " + std::to_string(i % 100) + "]\n\"Name " + std::to_string(i / 100) + "\"=\"first\"\n";
-        repeated += "[SOFTWARE\\twice " + std::to_string(i % 100) + "]\n\"NAME " + std::to_string(i / 100) + "\"=\"last\"\n";
-    }
+    // The store of a case with count lines of values or keys.
+    const auto store = [](Kind kind, int count) {
+        std::string text = kind == Kind::many_values ? "[Software\\Many]\n" : "";
+        for (int i = 0; i < count; ++i) {
+            const std::string n = std::to_string(i);
+            if (kind == Kind::many_values) {
+                text += "\"Value " + n + "\"=\"" + n + "\"\n";
+            } else if (kind == Kind::many_keys) {
+                text += "[Software\\Key " + n + "]\n";
+            } else {
+                // Every key and value twice, in two spellings: the first spelling stays, the
+                // last value wins.
+                const std::string key = std::to_string(i % 100), value = std::to_string(i / 100);
+                text += "[Software\\Twice " + key + "]\n\"Name " + value + "\"=\"first\"\n";
+                text += "[SOFTWARE\\twice " + key + "]\n\"NAME " + value + "\"=\"last\"\n";
+            }
+        }
+        return text;
+    };
     const Case cases[] = {
-        {"many values of one key", many_values, "Software\\Many", 0, count, "value 19999", "19999"},
-        {"many keys", many_keys, "Software", count, 0, "", ""},
-        {"keys and values repeated", repeated, "software\\TWICE 7", 0, count / 100, "name 199", "last"},
+        {"many values of one key", Kind::many_values},
+        {"many keys", Kind::many_keys},
+        {"keys and values repeated", Kind::repeated},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempHome home;
-        const std::string file = registry_file_path(user);
-        fs::create_directories(fs::path(file).parent_path());
-        write_bytes(file, c.bytes);
+        std::chrono::steady_clock::duration took[2];
+        const int counts[2] = {1200, 9600};
+        for (int run = 0; run < 2; ++run) {
+            const int count = counts[run];
+            TempHome home;
+            const std::string file = registry_file_path(user);
+            fs::create_directories(fs::path(file).parent_path());
+            write_bytes(file, store(c.kind, count));
 
-        const auto start = std::chrono::steady_clock::now();
-        RegistryKey key;
-        ASSERT_TRUE(registry_open_key(user, c.key, key));
-        EXPECT_EQ(registry_subkey_names(key).size(), c.subkeys);
-        const std::vector<std::string> names = registry_value_names(key);
-        EXPECT_EQ(names.size(), c.values);
-        if (!c.value_name.empty()) {
+            const auto start = std::chrono::steady_clock::now();
+            RegistryKey key;
             std::string value;
-            ASSERT_TRUE(registry_read_string(key, c.value_name, value));
-            EXPECT_EQ(value, c.value);
+            if (c.kind == Kind::many_values) {
+                ASSERT_TRUE(registry_open_key(user, "Software\\Many", key));
+                EXPECT_EQ(registry_value_names(key).size(), static_cast<std::size_t>(count));
+                ASSERT_TRUE(registry_read_string(key, "value " + std::to_string(count - 1), value));
+                EXPECT_EQ(value, std::to_string(count - 1));
+            } else if (c.kind == Kind::many_keys) {
+                ASSERT_TRUE(registry_open_key(user, "Software", key));
+                EXPECT_EQ(registry_subkey_names(key).size(), static_cast<std::size_t>(count));
+                EXPECT_TRUE(registry_open_key(user, "software\\KEY " + std::to_string(count - 1), key));
+            } else {
+                ASSERT_TRUE(registry_open_key(user, "software\\TWICE 7", key));
+                EXPECT_EQ(key.path, "Software\\Twice 7") << "the first spelling";
+                const std::vector<std::string> names = registry_value_names(key);
+                ASSERT_EQ(names.size(), static_cast<std::size_t>(count / 100));
+                EXPECT_EQ(names.front(), "Name 0");
+                ASSERT_TRUE(registry_read_string(key, "name " + std::to_string(count / 100 - 1), value));
+                EXPECT_EQ(value, "last");
+                EXPECT_EQ(registry_subkey_names(RegistryKey{user, "Software"}).size(), 100u);
+            }
+            took[run] = std::chrono::steady_clock::now() - start;
         }
-        if (c.key == "software\\TWICE 7") {
-            EXPECT_EQ(key.path, "Software\\Twice 7") << "the first spelling";
-            EXPECT_EQ(names.front(), "Name 0");
-            EXPECT_EQ(registry_subkey_names(RegistryKey{user, "Software"}).size(), 100u);
-        }
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_LT(took[1], 20 * took[0] + std::chrono::milliseconds(200));
     }
 }
 
