@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <pwd.h>
 #include <string_view>
@@ -61,7 +62,12 @@ std::string desktop_folder() {
     if (home.empty())
         return {};
     std::string path = without_trailing_slashes(home + "/Desktop");
-    std::ifstream in(shell_config_home() + "/user-dirs.dirs");
+    // Only a regular file is read: a FIFO in its place would block the program for good.
+    const std::string dirs_file = shell_config_home() + "/user-dirs.dirs";
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(dirs_file, ec))
+        in.open(dirs_file);
     std::string line;
     constexpr std::string_view key = "XDG_DESKTOP_DIR=";
     while (std::getline(in, line)) {

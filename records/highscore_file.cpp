@@ -24,7 +24,7 @@ constexpr std::size_t piece_characters = 54;
 // Ten pieces of 53 characters and CR LF, after a byte-order mark: nothing past this is ever used.
 constexpr std::size_t max_bytes = 3 + highscore_rows * (piece_characters + 1);
 
-constexpr int name_column = 0, score_column = 30, level_column = 50;
+constexpr int score_column = 30, level_column = 50;
 constexpr std::size_t score_width = 20, level_width = 3;
 // Name, score and level as the game writes them, without the line end.
 constexpr std::size_t line_characters = score_column + score_width + level_width;

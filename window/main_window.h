@@ -6,7 +6,7 @@ class QWidget;
 class QPixmap;
 class GameWindow;
 class BoardView;
-struct StatusBar;
+class StatusBar;
 
 struct MainWindow {
     GameWindow* window = nullptr;  // top-level: menu bar above the client area

@@ -98,11 +98,12 @@ start_setup() {  # directory program
     (cd "$1" && exec "$2") &
     setup_pid=$!
 }
+# Waits for the setup in this shell (a command substitution could not wait for it) and leaves
+# its exit code in rc.
 setup_exit() {
-    local rc=0
+    rc=0
     wait "$setup_pid" || rc=$?
     setup_pid=
-    echo "$rc"
 }
 
 target="$HOME/Meine Spiele 100%/Kreisla"
@@ -132,7 +133,7 @@ keys Return
 window "^Kreisla '97\$"
 shot 06-installed
 keys Return
-rc=$(setup_exit)
+setup_exit
 [[ $rc == 0 ]] || fail "installation ended with $rc"
 
 for f in Kreisla.exe Kreisla.hlp Whirlytiles.hlp Setup.exe Readme.txt; do
@@ -189,7 +190,7 @@ keys Return                                   # "Aktualisieren"
 window "^Kreisla '97\$"
 shot 09-updated
 keys Return
-rc=$(setup_exit)
+setup_exit
 [[ $rc == 0 ]] || fail "update ended with $rc"
 check grep -qxF '"Options"="00002,00010,00031,00003,00008"' "$registry_user"
 check grep -qxF "\"DataPath\"=\"$target\"" "$registry_user"
@@ -204,7 +205,7 @@ keys Return
 window "^Abbruch der Installation\$"
 shot 10-update-failed
 keys Return
-rc=$(setup_exit)
+setup_exit
 [[ $rc == 255 ]] || fail "a failed update ended with $rc, not -1"
 check cmp -s "$work/dist/d1" "$target/Kreisla.exe"  # the installed game is still whole
 
@@ -218,7 +219,7 @@ keys Return                                   # Yes
 window "^Kreisla '97 Deinstallation\$"
 shot 12-removed
 keys Return
-rc=$(setup_exit)
+setup_exit
 [[ $rc == 0 ]] || fail "removal ended with $rc"
 
 left=$(ls -A "$target")

@@ -1,4 +1,5 @@
 #include "platform/shell_folders.h"
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -46,4 +47,12 @@ TEST(platform_shell_folders, DesktopComesFromUserDirs) {
         write_bytes(home.config / "user-dirs.dirs", file);
         EXPECT_EQ(shell_folder_path(ShellFolder::desktop), expected) << file;
     }
+}
+
+TEST(platform_shell_folders, AFifoInPlaceOfUserDirsIsNotRead) {
+    TempHome home;
+    const std::string fifo = (home.config / "user-dirs.dirs").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Reading it would wait for a writer that never comes.
+    EXPECT_EQ(shell_folder_path(ShellFolder::desktop), (home.root / "Desktop").string());
 }
