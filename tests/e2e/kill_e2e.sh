@@ -68,6 +68,7 @@ for round in $(seq "$rounds"); do
   sleep "$((1 + round % 3)).$((RANDOM % 10))"
   kill -KILL "$game_pid"
   wait "$game_pid" 2>/dev/null || true
+  game_pid=  # gone: its number may soon be another process's
   kill "$keys_pid"
   wait "$keys_pid" 2>/dev/null || true
   keys_pid=
@@ -93,7 +94,10 @@ esac
 xdotool key alt+F4
 for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game_pid" 2>/dev/null && fail "the game did not end on Alt+F4"
-wait "$game_pid" || fail "exit code $?"
+rc=0
+wait "$game_pid" || rc=$?
+game_pid=
+[ "$rc" = 0 ] || fail "exit code $rc"
 cmp -s "$root/work/highs.kla" "$root/highs.before" || fail "the table read at the start was not written back as it was"
 store_whole || fail "the store is not whole after a normal end"
 ls "$store_dir" | grep -v -x -E '(current_user|local_machine)\.txt' && fail "stray files beside the settings store"

@@ -163,7 +163,10 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 kill -0 "$game_pid" 2>/dev/null && fail "the game did not end on Alt+F4"
-wait "$game_pid" || fail "exit code $?"
+rc=0
+wait "$game_pid" || rc=$?
+game_pid=  # gone: its number may soon be another process's
+[ "$rc" = 0 ] || fail "exit code $rc"
 [ "$(stat -c %s "$root/work/highs.kla")" = 550 ] || fail "highscore file not 550 bytes"
 grep -q "\"Options\"=\"$options\"" "$reg" || fail "Options changed"
 ls "$XDG_CONFIG_HOME/Brimtide/registry/" | grep -q damaged && fail "the settings store was damaged"
