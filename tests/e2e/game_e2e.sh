@@ -18,13 +18,11 @@ unset QT_QPA_PLATFORM
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A display of our own.
-for n in $(seq 90 140); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { display=:$n; break; }
-done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$root/xvfb.log" 2>&1 &
+# A display of our own: the server picks a free number and tells it.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$root/display" >"$root/xvfb.log" 2>&1 &
 xvfb_pid=$!
-export DISPLAY=$display
+for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(head -n 1 "$root/display")
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 cd "$root/work"
@@ -59,6 +57,7 @@ key alt+F4
 for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game_pid" 2>/dev/null && fail "the game did not end on Alt+F4"
 wait "$game_pid" || fail "exit code $?"
+game_pid=
 
 reg=$XDG_CONFIG_HOME/Brimtide/registry/current_user.txt
 grep -q '"Language"="English"' "$reg" || fail "Language not saved"

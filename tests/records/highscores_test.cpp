@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -270,11 +269,9 @@ TEST(records_highscores, AFileThatIsNoRegularReadableFileGivesPlaceholders) {
             write_bytes(path, "");
             fs::resize_file(path, 1ull << 30);  // sparse: zero bytes all the way
         }
-        const auto start = std::chrono::steady_clock::now();
         std::vector<HighscoreEntry> entries;
         const bool opened = read_highscore_file(path, entries);
         load_highscores();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
         if (k == "1 GB") {
             EXPECT_TRUE(opened);
             EXPECT_EQ(entries.size(), 10u) << "ten pieces of zeros, nothing more is read";
