@@ -21,37 +21,11 @@
 #include "records/dialog_context.h"
 #include "records/settings.h"
 #include "tests/records/fake_services.h"
+#include "tests/support/modal.h"
 #include "tests/support/temp_home.h"
 
 namespace {
 
-// Runs act on the next modal dialog, from the event loop. A dialog that never comes ends the
-// program rather than leaving the test waiting.
-void on_modal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w && w->isVisible() && w->isActiveWindow()) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        } else if (std::chrono::steady_clock::now() > deadline) {
-            ADD_FAILURE() << "no dialog came";
-            std::_Exit(1);
-        }
-    });
-    timer->start(5);
-}
-
-template <typename Widget>
-Widget* control_at(QWidget* dialog, int x, int y, int w, int h) {
-    const QRect r = dialog_rect_to_pixels(dialog_base_units(dialog->font()), x, y, w, h);
-    for (Widget* c : dialog->findChildren<Widget*>(Qt::FindDirectChildrenOnly))
-        if (c->geometry() == r)
-            return c;
-    return nullptr;
-}
 
 void click(QWidget* dialog, const char* text) {
     for (QPushButton* b : dialog->findChildren<QPushButton*>())
