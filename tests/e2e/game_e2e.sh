@@ -6,31 +6,17 @@
 set -euo pipefail
 game=$(realpath "$1")
 help_dir=$(realpath "$2")
-
-root=$(mktemp -d)
-trap 'kill ${game_pid:-} ${xvfb_pid:-} 2>/dev/null || true; rm -rf "$root"' EXIT
-export HOME=$root XDG_CONFIG_HOME=$root/.config XDG_DATA_HOME=$root/.local/share
-export XDG_RUNTIME_DIR=$root/run
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$root/work"
-chmod 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/lib.sh"
+e2e_init
+e2e_start_display
 cp "$help_dir"/*.hlp "$root/work/" 2>/dev/null || true
-unset QT_QPA_PLATFORM
+fail() { e2e_fail "$*"; }
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# A display of our own: the server picks a free number and tells it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$root/display" >"$root/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n 1 "$root/display")
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-cd "$root/work"
 "$game" >"$root/game.log" 2>&1 &
 game_pid=$!
-wid=$(xdotool search --sync --onlyvisible --name "Kreisla" | head -n 1)
-[ -n "$wid" ] || fail "no game window"
-key() { xdotool windowfocus --sync "$wid" 2>/dev/null || true; xdotool key --delay 60 "$@"; sleep 0.2; }
+e2e_track "$game_pid"
+wid=$(e2e_window_of "$game_pid") || fail "no game window"
+key() { e2e_key "$wid" "$@"; }
 
 key F2
 sleep 1.2                      # the first tick spawns the piece at 900 ms
@@ -54,13 +40,12 @@ sleep 0.5
 xdotool key Return
 sleep 0.5
 key alt+F4
-for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end on Alt+F4"
+e2e_wait_gone "$game_pid" 5 || fail "the game did not end on Alt+F4"
 wait "$game_pid" || fail "exit code $?"
-game_pid=
+e2e_forget "$game_pid"
 
-reg=$XDG_CONFIG_HOME/Brimtide/registry/current_user.txt
+reg=$e2e_reg
 grep -q '"Language"="English"' "$reg" || fail "Language not saved"
 grep -q '"LastPos"="' "$reg" || fail "LastPos not saved"
 [ "$(stat -c %s "$root/work/highs.kla")" = 550 ] || fail "highscore file not 550 bytes"
-echo "game end to end: ok"
+echo "game end to end ($E2E_WM): ok"
