@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
   desktop-file-utils qt6-translations-l10n
-  openbox libglib2.0-bin dex qt6-wayland weston
+  openbox wmctrl libglib2.0-bin dex qt6-wayland weston
   clang libclang-rt-14-dev
 )
 
