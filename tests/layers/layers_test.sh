@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The layer check passes on the sources and fails, naming each file, on a tree with wrong-way
+# includes planted in it.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+check=$here/../../scripts/check_layers.sh
+bash "$check" || { echo "FAIL: the sources cross their layers"; exit 1; }
+out=$(bash "$check" "$here/planted") && { echo "FAIL: planted includes passed"; exit 1; }
+for expected in "engine/level.cpp: includes window/main_window.h" "engine/level.cpp: includes <QString>" \
+                "platform/registry.cpp: includes records/settings.h"; do
+  grep -qF "$expected" <<<"$out" || { echo "FAIL: not reported: $expected"; echo "$out"; exit 1; }
+done
+echo "layers: ok"
