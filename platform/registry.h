@@ -50,6 +50,14 @@ bool registry_read_string(const RegistryKey& key, std::string_view name, std::st
 // values may hold any bytes.
 bool registry_write_string(const RegistryKey& key, std::string_view name, std::string_view value);
 
+// Writes several values of an existing key in one transaction (one lock, one replace of the
+// file): all of them or, on any failure, none.
+struct RegistryString {
+    std::string name;
+    std::string value;
+};
+bool registry_write_strings(const RegistryKey& key, const std::vector<RegistryString>& values);
+
 // Deletes one value; false when it was absent or the file cannot be written.
 bool registry_delete_value(const RegistryKey& key, std::string_view name);
 

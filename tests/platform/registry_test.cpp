@@ -384,3 +384,26 @@ TEST(platform_registry, AWriteThatWouldOutgrowTheStoreIsRefused) {
         EXPECT_EQ(read_value(user, "Software\\Kept", "Small"), c.rewritable ? "2" : "<absent>");
     }
 }
+
+// Several values in one write: all of them land, a repeated write changes nothing on disk, and
+// a write to a key that is gone lands none of them.
+TEST(platform_registry, SeveralValuesAreWrittenInOneTransaction) {
+    TempHome home;
+    RegistryKey key;
+    ASSERT_TRUE(registry_create_key(user, "Software\\Brimtide\\Kreisla97", key));
+    const std::vector<RegistryString> values = {{"DataPath", "/data"}, {"Language", "Deutsch"}, {"datapath", "/other"}};
+    ASSERT_TRUE(registry_write_strings(key, values));
+    EXPECT_EQ(registry_value_names(key), (std::vector<std::string>{"DataPath", "Language"}));
+    EXPECT_EQ(read_value(user, "Software\\Brimtide\\Kreisla97", "DataPath"), "/other") << "names ignore case";
+
+    const fs::path file = registry_file_path(user);
+    const auto written = fs::last_write_time(file);
+    const std::string before = read_bytes(file);
+    ASSERT_TRUE(registry_write_strings(key, {{"Language", "Deutsch"}}));
+    EXPECT_EQ(read_bytes(file), before);
+    EXPECT_EQ(fs::last_write_time(file), written) << "an unchanged value is not written again";
+
+    ASSERT_TRUE(registry_delete_key(user, "Software\\Brimtide"));
+    EXPECT_FALSE(registry_write_strings(key, values));
+    EXPECT_FALSE(key_exists(user, "Software\\Brimtide"));
+}

@@ -1,0 +1,120 @@
+// The registry store's file: reading it without ever waiting, and replacing it whole under its lock.
+#include "platform/registry_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QString>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Writers hold the lock for milliseconds; a lock held longer than this belongs to a hung program.
+constexpr int lock_wait_ms = 5000;
+// A lock file older than this is abandoned. A dead owner is seen at once by its process id, but a
+// writer killed between creating its lock file and writing its id there leaves an empty one, and
+// only its age frees that (Qt's default of 30 s would lose every write meanwhile).
+constexpr int stale_lock_ms = 2000;
+
+QString qpath(const std::string& s) { return QString::fromStdString(s); }
+
+// The file's bytes. Only a regular file of bounded size is read; opening never blocks (a FIFO or
+// a device in its place is refused before anything is read).
+RegistryFileState read_file(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return (errno == ENOENT || errno == ENOTDIR) ? RegistryFileState::missing : RegistryFileState::damaged;
+    struct stat st {};
+    RegistryFileState state = RegistryFileState::ok;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > registry_text_limit) {
+        state = RegistryFileState::damaged;
+    } else {
+        char buffer[8192];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                state = RegistryFileState::damaged;
+                break;
+            }
+            if (got == 0)
+                break;
+            bytes.append(buffer, static_cast<std::size_t>(got));
+            if (bytes.size() > registry_text_limit) {
+                state = RegistryFileState::damaged;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return state;
+}
+
+// Moves a damaged store file out of the way under a name of its own, so a hand edit survives.
+bool move_aside(const std::string& path) {
+    std::string target = path + ".damaged";
+    struct stat st {};
+    for (int n = 1; ::lstat(target.c_str(), &st) == 0; ++n) {
+        if (n > 999)
+            return false;
+        target = path + ".damaged." + std::to_string(n);
+    }
+    return ::rename(path.c_str(), target.c_str()) == 0;
+}
+
+bool replace_file(const std::string& path, const std::string& text) {
+    QSaveFile file(qpath(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // commit() misses a failed flush of the buffered bytes (a full disk) and would put an empty
+    // file in the old one's place: the bytes must be out before it is called.
+    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace
+
+RegistryFile load_registry_file(const std::string& path) {
+    RegistryFile loaded;
+    std::string bytes;
+    loaded.state = read_file(path, bytes);
+    if (loaded.state == RegistryFileState::ok && !parse_registry_text(bytes, loaded.root))
+        loaded.state = RegistryFileState::damaged;
+    if (loaded.state != RegistryFileState::ok)
+        loaded.root = RegistryNode{};
+    return loaded;
+}
+
+bool transact_registry_file(const std::string& path, std::string_view header,
+                            const std::function<bool(RegistryNode& root, bool& changed)>& change) {
+    const QString dir = QFileInfo(qpath(path)).absolutePath();
+    if (!QDir().mkpath(dir))
+        return false;
+    QLockFile lock(qpath(path + ".lock"));
+    lock.setStaleLockTime(stale_lock_ms);
+    if (!lock.tryLock(lock_wait_ms))
+        return false;
+    RegistryFile loaded = load_registry_file(path);
+    bool changed = false;
+    if (!change(loaded.root, changed))
+        return false;
+    if (!changed)
+        return true;
+    // A file larger than the store reads would read as damaged: the write is refused instead.
+    const std::string text = registry_text(loaded.root, header);
+    if (text.size() > registry_text_limit)
+        return false;
+    if (loaded.state == RegistryFileState::damaged && !move_aside(path))
+        return false;
+    return replace_file(path, text);
+}
