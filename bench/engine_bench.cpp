@@ -12,6 +12,8 @@ int repaints = 0;
 
 void invalidate_cells(int, int, int, int, bool) {}
 void invalidate_board(bool) {}
+Settings settings{};  // the records layer's, which the benchmark does not link
+
 void repaint_now() { ++repaints; }
 void show_score() {}
 void show_pause_text() {}

@@ -2,11 +2,9 @@
 #include <new>
 
 #include "engine/engine.h"
-#include "records/settings.h"
 
 GameState game_state{};
 Board board{};
-Settings settings{};
 
 bool create_board(int n) {
     release_board();

@@ -12,6 +12,9 @@
 #include "engine/window_services.h"
 #include "records/settings.h"
 
+// The settings record is the records layer's; engine tests keep their own.
+Settings settings{};
+
 struct Recorder {
     std::vector<std::string> calls;
     bool timer_available = true;
