@@ -23,3 +23,8 @@ bool file_replaceable(std::string_view path);
 bool file_create_directory(std::string_view path);
 // The process's working directory; empty when it cannot be named.
 std::string file_current_directory();
+// The user's home directory: $HOME when it is an absolute path, else the user's entry in the
+// password database; empty when neither names one.
+std::string file_home_directory();
+// The directory part of a path: "." for a bare name, "/" for a name in the root.
+std::string file_parent_directory(std::string_view path);

@@ -410,6 +410,7 @@ TEST(records_highscore_dialogs, ImportEntersTheChosenFileAndRefreshesTheTable) {
         else
             write_bytes(h.home.work / file, three_qualifying);
         std::vector<std::string> before, after, names;
+        std::string saved;  // the highscore file right after the import
         on_modal([&](QWidget* table) {
             before = rank_scores(table);
             on_modal(
@@ -437,6 +438,7 @@ TEST(records_highscore_dialogs, ImportEntersTheChosenFileAndRefreshesTheTable) {
                 table);
             click(table, "&Import");
             after = rank_scores(table);
+            saved = read_bytes(h.home.work / "highs.kla");
             names = rank_names(table);
             click(table, "E&xit");
         });
@@ -446,8 +448,10 @@ TEST(records_highscore_dialogs, ImportEntersTheChosenFileAndRefreshesTheTable) {
         EXPECT_EQ(before, placeholder_scores);
         EXPECT_EQ(after, c.expected) << "the open dialog shows the table as it now is";
         EXPECT_EQ(highscores.scores[0], std::stoi(c.expected[0]));
-        if (c.expected == imported_scores)
+        if (c.expected == imported_scores) {
             EXPECT_EQ(names[1], "Cäcilie" + std::string(23, ' '));
+            EXPECT_EQ(saved.substr(30, 20), "00000000000000005000") << "imported rows are kept at once";
+        }
     }
 }
 
@@ -461,6 +465,8 @@ TEST(records_highscore_dialogs, AQualifyingResultAsksForTheNameThenShowsTheTable
             [&](QWidget* table) {
                 shown = rank_names(table);
                 EXPECT_EQ(rank_scores(table)[3], "1250");
+                // Already on disk while the table is still open: a lost display cannot lose it.
+                EXPECT_EQ(read_bytes(h.home.work / "highs.kla").substr(3 * 55, 30), filled("Winner"));
                 click(table, "E&xit");
             },
             ask);
