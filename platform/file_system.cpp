@@ -40,15 +40,6 @@ bool file_remove_empty_directory(std::string_view path) {
     return rmdir(p.c_str()) == 0;
 }
 
-bool file_replaceable(std::string_view path) {
-    struct stat st {};
-    if (path.empty())
-        return false;
-    if (stat(terminated(path).c_str(), &st) == 0)
-        return S_ISREG(st.st_mode);
-    return errno == ENOENT;
-}
-
 bool file_create_directory(std::string_view path) {
     return !path.empty() && mkdir(terminated(path).c_str(), 0777) == 0;
 }
