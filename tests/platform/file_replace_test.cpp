@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/support/fault_injection.h"
@@ -139,4 +140,40 @@ TEST(platform_file_replace, ADirectoryNameThatIsNoUtf8IsWrittenByItsBytes) {
     ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
     EXPECT_TRUE(file_replace(dir + "/scores", "bytes"));
     EXPECT_EQ(read_bytes(dir + "/scores"), "bytes");
+}
+
+// The case the rule is for, as the kernel sees it: a user's game writes into a shared sticky
+// directory where another user (here root) planted a link to the first user's own file.
+TEST(platform_file_replace, ASecondUserNeverWritesThroughALinkPlantedForIt) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a second user needs root";
+    TempHome home;
+    fs::permissions(home.root, fs::perms(0711));
+    const fs::path shared = home.root / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms(01777));
+    const fs::path victims_file = shared / "victims-file";
+    write_bytes(victims_file, "kept");
+    ASSERT_EQ(::chown(victims_file.c_str(), other_user, other_user), 0);
+    fs::create_symlink(victims_file, shared / "highs.kla");  // root's link
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(other_user) != 0 || ::setuid(other_user) != 0)
+            ::_exit(2);
+        int failures = 0;
+        if (file_replace((shared / "highs.kla").string(), "planted"))
+            failures |= 4;
+        // The same user's own link to its own file is written through.
+        if (::symlink(victims_file.c_str(), (shared / "own.kla").c_str()) != 0 ||
+            !file_replace((shared / "own.kla").string(), "own"))
+            failures |= 8;
+        ::_exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_bytes(victims_file), "own");
 }
