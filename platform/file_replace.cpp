@@ -63,6 +63,14 @@ int create_temporary(const std::string& target, std::string& name) {
     return -1;
 }
 
+// A full disk or an I/O error can first show here; a file system that cannot sync at all (some
+// FUSE ones) is no failure: the rename still swaps whole files.
+bool synced(int fd) {
+    if (::fsync(fd) == 0)
+        return true;
+    return errno == EINVAL || errno == ENOTSUP || errno == ENOSYS;
+}
+
 }  // namespace
 
 bool file_write_target(std::string_view path, std::string& target) {
@@ -105,7 +113,7 @@ bool file_replace(std::string_view path, std::string_view bytes) {
         return false;
     // The bytes must be on the disk before the name moves: after a crash the name holds either
     // the old file or the whole new one, never an empty file.
-    bool ok = (!existed || ::fchmod(fd, old.st_mode & 07777) == 0) && write_all(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = (!existed || ::fchmod(fd, old.st_mode & 07777) == 0) && write_all(fd, bytes) && synced(fd);
     ok = ::close(fd) == 0 && ok;
     if (ok)
         ok = ::rename(temporary.c_str(), target.c_str()) == 0;
