@@ -77,8 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    std::any_of(parsed.begin(), parsed.end(), is_row));
     }
 
-    // Saved at exit and loaded at the next start: the same table.
+    // Saved and loaded at the next start: the same table. A save with nothing entered leaves the
+    // file as it was.
+    const bool entered = !unsaved_results.empty();
     FUZZ_CHECK(save_highscores());
+    if (!entered) {
+        std::vector<HighscoreEntry> again;
+        FUZZ_CHECK(read_highscore_file(path, again) && again.size() == parsed.size());
+        FUZZ_CHECK(std::filesystem::file_size(path) == size);
+        return 0;
+    }
     FUZZ_CHECK(std::filesystem::file_size(path) == 550u);
     load_highscores();
     const std::vector<HighscoreEntry> reloaded = table_rows();

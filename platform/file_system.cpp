@@ -1,6 +1,8 @@
 #include "platform/file_system.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -38,15 +40,6 @@ bool file_remove_empty_directory(std::string_view path) {
     return rmdir(p.c_str()) == 0;
 }
 
-bool file_replaceable(std::string_view path) {
-    struct stat st {};
-    if (path.empty())
-        return false;
-    if (stat(terminated(path).c_str(), &st) == 0)
-        return S_ISREG(st.st_mode);
-    return errno == ENOENT;
-}
-
 bool file_create_directory(std::string_view path) {
     return !path.empty() && mkdir(terminated(path).c_str(), 0777) == 0;
 }
@@ -60,4 +53,26 @@ std::string file_current_directory() {
             return {};
         buffer.resize(buffer.size() * 2);
     }
+}
+
+std::string file_home_directory() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return home;
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return {};
+}
+
+std::string file_parent_directory(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return std::string(path.substr(0, slash));
 }

@@ -15,11 +15,12 @@ bool file_is_directory(std::string_view path);
 bool file_delete(std::string_view path);
 // Deletes an empty directory; false when it is not empty, not a directory, or the call fails.
 bool file_remove_empty_directory(std::string_view path);
-// True when a file may be written under this name by replacing what is there: nothing has the
-// name yet, or a regular file has it (a symbolic link counts as what it points to). A device, a
-// FIFO or a directory in its place is never swapped for a file.
-bool file_replaceable(std::string_view path);
 // Creates this one directory (its parent must exist); false when it fails or the name is taken.
 bool file_create_directory(std::string_view path);
 // The process's working directory; empty when it cannot be named.
 std::string file_current_directory();
+// The user's home directory: $HOME when it is an absolute path, else the user's entry in the
+// password database; empty when neither names one.
+std::string file_home_directory();
+// The directory part of a path: "." for a bare name, "/" for a name in the root.
+std::string file_parent_directory(std::string_view path);

@@ -1,11 +1,8 @@
 #include "records/export_file.h"
 
-#include <QSaveFile>
-#include <QString>
-
 #include <cstdio>
 
-#include "platform/file_system.h"
+#include "platform/file_replace.h"
 #include "records/settings.h"
 
 std::string export_file_path() {
@@ -38,17 +35,6 @@ std::string export_file_bytes(std::string_view typed_name, int score, int level)
 }
 
 bool write_export_file(std::string_view typed_name, int score, int level, const std::string& path) {
-    const std::string bytes = export_file_bytes(typed_name, score, level);
-    QSaveFile file(QString::fromStdString(path));
-    // Only a regular file, or a link to one, is replaced: a device or a FIFO would become a file.
-    if (!file_replaceable(path) || !file.open(QIODevice::WriteOnly))
-        return false;
-    // commit() misses a failed flush of the buffered bytes (a full disk) and would put an empty
-    // file in the old one's place: the bytes must be out before it is called.
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // Only a regular file of the user's own, or the user's own link to one, is replaced.
+    return file_replace(path, export_file_bytes(typed_name, score, level));
 }

@@ -44,8 +44,11 @@ bool table_procedure(Dialog& dialog, DialogMessage message, int id) {
         if (id == IDC_OK || id == IDC_CANCEL) {
             end_dialog(dialog, id);
         } else if (id == IDC_IMPORT) {
-            if (import_highscores(dialog_window(dialog)))
+            if (import_highscores(dialog_window(dialog))) {
+                // Kept at once: a lost display or a killed game must not lose the imported rows.
+                save_highscores();
                 fill_table_dialog(dialog);
+            }
         } else if (id == IDM_HELP_BUTTON) {
             if (dialog_context.show_help_topic)
                 dialog_context.show_help_topic(help_keyword);
@@ -66,6 +69,8 @@ void offer_result(int score, int level) {
     if (!qualifies(score))
         return;
     const HighscoreName name = ask_highscore_name(score, level);
-    insert_result(std::string_view(name.data(), highscore_name_length), score, level);
+    // Kept at once, not only at shut-down: a lost display or a killed game keeps the result.
+    if (insert_result(std::string_view(name.data(), highscore_name_length), score, level))
+        save_highscores();
     show_highscore_table();
 }

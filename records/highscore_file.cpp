@@ -1,16 +1,12 @@
 // The highscore file: ten fixed-column lines of name, score and level, CR LF on every platform.
-#include <QSaveFile>
-#include <QString>
-
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/window_services.h"
+#include "platform/file_lock.h"
+#include "platform/file_read.h"
+#include "platform/file_replace.h"
 #include "platform/file_system.h"
 #include "records/highscores.h"
 #include "records/number_field.h"
@@ -34,27 +30,21 @@ HighscoreEntry parse_line(std::string_view line) {
                           number_field(line, score_column, score_width), number_field(line, level_column, level_width)};
 }
 
-// Bytes of a regular file, at most limit of them. Opening never waits (a FIFO in the file's
-// place is refused, not read).
-bool read_regular_file(const std::string& path, std::size_t limit, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    while (ok && bytes.size() < limit) {
-        char buffer[1024];
-        const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            // A read error ends the file as its end does: the lines so far still count.
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
+// A save waits this long for another copy that is writing the file; copies hold the lock for
+// milliseconds. Past it the save goes on unlocked rather than lose the results.
+constexpr int lock_wait_ms = 5000;
+
+// Ten rows from the lines of a file, placeholder rows where lines are missing, sorted.
+HighscoreTable table_of(const std::vector<HighscoreEntry>& entries) {
+    HighscoreTable table{};
+    for (int i = 0; i < highscore_rows; ++i) {
+        const HighscoreEntry row = i < static_cast<int>(entries.size()) ? entries[i] : placeholder_entry(i);
+        table.names[i] = row.name;
+        table.scores[i] = row.score;
+        table.levels[i] = row.level;
     }
-    ::close(fd);
-    return ok;
+    sort_highscore_table(table);
+    return table;
 }
 
 std::string data_file(const char* name) {
@@ -94,7 +84,9 @@ std::vector<HighscoreEntry> parse_highscore_lines(std::string_view bytes) {
 bool read_highscore_file(const std::string& path, std::vector<HighscoreEntry>& entries) {
     std::string bytes;
     entries.clear();
-    if (!read_regular_file(path, max_bytes, bytes))
+    const FileRead read = file_read_regular(path, max_bytes, bytes);
+    // A read error ends the file as its end does: the lines so far still count.
+    if (read == FileRead::missing || read == FileRead::refused)
         return false;
     entries = parse_highscore_lines(bytes);
     return true;
@@ -119,26 +111,42 @@ std::string highscore_file_path() { return data_file("highs.kla"); }
 void load_highscores() {
     std::vector<HighscoreEntry> entries;
     read_highscore_file(highscore_file_path(), entries);
-    for (int i = 0; i < highscore_rows; ++i)
-        set_highscore_entry(i, i < static_cast<int>(entries.size()) ? entries[i] : placeholder_entry(i));
-    sort_highscores();
+    highscores = table_of(entries);
+    unsaved_results.clear();
+}
+
+bool save_highscores_quietly() {
+    std::string target;
+    // Only a regular file of the user's own, or the user's own link to one, is replaced.
+    if (!file_write_target(highscore_file_path(), target))
+        return false;
+    DirectoryLock lock;
+    lock_directory(file_parent_directory(target), lock_wait_ms, lock);
+    std::string bytes;
+    const FileRead read = file_read_regular(target, max_bytes, bytes);
+    HighscoreTable merged = highscores;
+    if (read == FileRead::ok || read == FileRead::longer) {
+        // Another copy may have saved since this one loaded: its rows are kept, this copy's
+        // results enter among them. A copy that added nothing leaves the file as it is.
+        if (unsaved_results.empty())
+            return true;
+        merged = table_of(parse_highscore_lines(bytes));
+        for (const HighscoreEntry& entry : unsaved_results)
+            enter_result(merged, entry);
+    } else if (read != FileRead::missing) {
+        // A file that cannot be read whole is not written over: its rows would be lost.
+        return false;
+    }
+    if (!file_replace(target, highscore_file_bytes(merged)))
+        return false;
+    highscores = merged;
+    unsaved_results.clear();
+    return true;
 }
 
 bool save_highscores() {
-    const std::string bytes = highscore_file_bytes(highscores);
-    const std::string path = highscore_file_path();
-    QSaveFile file(QString::fromStdString(path));
-    // Only a regular file, or a link to one, is replaced: a device or a FIFO would become a file.
-    bool ok = file_replaceable(path) && file.open(QIODevice::WriteOnly);
-    if (ok)
-        ok = file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
-    // commit() misses a failed flush of the buffered bytes (a full disk) and would put an empty
-    // file in the old one's place: the bytes must be out before it is called.
-    if (ok)
-        ok = file.flush() && file.commit();
-    else
-        file.cancelWriting();
-    if (!ok)
-        show_message(load_text(IDS_WRITE_FAILED), load_text(IDS_ERROR), MessageKind::warning);
-    return ok;
+    if (save_highscores_quietly())
+        return true;
+    show_message(load_text(IDS_WRITE_FAILED), load_text(IDS_ERROR), MessageKind::warning);
+    return false;
 }

@@ -29,6 +29,10 @@ struct HighscoreTable {
 };
 
 extern HighscoreTable highscores;
+// The results and imported rows that entered the table since it was loaded or last saved, in the
+// order they entered: what a save enters into the file as it stands on disk then, so that two
+// copies of the game keep each other's results.
+extern std::vector<HighscoreEntry> unsaved_results;
 
 HighscoreEntry highscore_entry(int index);
 void set_highscore_entry(int index, const HighscoreEntry& entry);
@@ -37,10 +41,14 @@ void set_highscore_entry(int index, const HighscoreEntry& entry);
 
 // A stable sort of the ten rows by descending score.
 void sort_highscores();
+void sort_highscore_table(HighscoreTable& table);
+// Enters a row into a table by the rule of insert_result; records nothing as unsaved.
+bool enter_result(HighscoreTable& table, const HighscoreEntry& entry);
 // Whether a result with this score would enter the table (sorts it first).
 bool qualifies(int score);
 // Enters a result below every row of the same score when it beats at least one row; the row at
 // rank 10 drops out. The name is taken as Windows-1252 bytes, cut or filled with blanks to 30.
+// An entered result is also kept in unsaved_results until a save has put it into the file.
 bool insert_result(std::string_view name, int score, int level);
 // The placeholder row of slot i: the empty-entry text of the current language, 10 + 200 * i, 0.
 HighscoreEntry placeholder_entry(int slot);
@@ -50,10 +58,17 @@ HighscoreEntry placeholder_entry(int slot);
 // settings.data_path + "/highs.kla"
 std::string highscore_file_path();
 // Fills the table from the highscore file, placeholder rows for missing lines, and sorts it.
-// A missing, unreadable or odd file is no error and shows nothing.
+// A missing, unreadable or odd file is no error and shows nothing. Nothing is unsaved after it.
 void load_highscores();
-// Replaces the highscore file atomically with the table. When it cannot, the warning
-// IDS_WRITE_FAILED is shown and the old file stays whole. Returns whether it was written.
+// Puts this copy's unsaved results into the highscore file: under the directory's lock it reads
+// the file as it is now (another copy may have written it since), enters the unsaved results
+// into that table, replaces the file atomically and takes the merged table as its own. With
+// nothing unsaved an existing file is left untouched; a missing one is written from the table.
+// The file, or each link to it, must be the user's own. Returns whether the file holds this
+// copy's results; shows nothing, so a shut-down without a display can call it.
+bool save_highscores_quietly();
+// save_highscores_quietly, and when it fails the warning IDS_WRITE_FAILED (the old file stays
+// whole). Run when a result or an import has entered the table, and at shut-down.
 bool save_highscores();
 
 // Up to ten rows read from a file in the highscore format, in file order: one per line piece of

@@ -2,11 +2,10 @@
 // four text values, and the installation marker key under the local machine.
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <initializer_list>
 #include <string>
-#include <system_error>
 
+#include "platform/file_system.h"
 #include "platform/registry.h"
 #include "records/number_field.h"
 #include "records/settings.h"
@@ -40,6 +39,18 @@ std::size_t characters(const std::string& s) {
 bool read_value(const RegistryKey& key, const char* name, std::string& value) {
     return registry_read_string(key, name, value) && characters(value) <= value_limit;
 }
+
+// The start directory; the home directory when the start directory cannot be named (the game was
+// started from a deleted directory). Never empty or relative if either can be had: such a data
+// path would put the files wherever a later start happens to be, or at the root.
+std::string default_data_path() {
+    const std::string cwd = file_current_directory();
+    if (!cwd.empty() && cwd.front() == '/')
+        return cwd;
+    return file_home_directory();
+}
+
+bool absolute_path(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
 void remove_trailing_slash(std::string& path) {
     if (!path.empty() && path.back() == '/')
@@ -95,8 +106,9 @@ void write_value(const char* name, const std::string& text) {
 }  // namespace
 
 void read_settings() {
-    std::error_code ec;
-    settings.data_path = std::filesystem::current_path(ec).string();
+    // getcwd gives no trailing slash but for the root itself, which is stored as "/", not as "".
+    const std::string start_path = default_data_path();
+    settings.data_path = start_path;
     remove_trailing_slash(settings.data_path);
 
     RegistryKey marker;
@@ -106,10 +118,12 @@ void read_settings() {
     const bool open = open_or_create(RegistryRoot::current_user, {"Software", "Brimtide", "Kreisla97"}, key);
     std::string value;
 
-    if (open && read_value(key, "DataPath", value))
+    // An empty or relative stored path (written by an older start from a deleted directory, or
+    // by hand) counts as unreadable: the default takes its place, in memory and in the store.
+    if (open && read_value(key, "DataPath", value) && absolute_path(value))
         settings.data_path = value;
-    else if (open)
-        registry_write_string(key, "DataPath", settings.data_path);
+    else if (open && absolute_path(start_path))
+        registry_write_string(key, "DataPath", start_path);
     remove_trailing_slash(settings.data_path);
 
     if (open && read_value(key, "Language", value)) {

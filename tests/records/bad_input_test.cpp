@@ -82,8 +82,10 @@ struct Home {
     fs::path file() const { return home.work / "highs.kla"; }
 };
 
-// What the table holds now is what the file it writes gives back.
+// What the table holds now, with a new result, is what the file it writes gives back. (The result
+// makes the save rewrite the file: without one an existing file is left as it is.)
 void expect_saved_table_reads_back() {
+    ASSERT_TRUE(insert_result("Saved", 1000000, 1));
     const HighscoreTable before = highscores;
     ASSERT_TRUE(save_highscores());
     const std::string file = read_bytes(highscore_file_path());
@@ -208,7 +210,7 @@ TEST(records_bad_input, ImportedFilesOfEveryOddKind) {
             EXPECT_EQ(highscores.levels[0], c.best_level);
         }
         EXPECT_EQ(read_bytes(outside), c.bytes) << "the imported file is only read";
-        EXPECT_EQ(read_bytes(h.file()), live) << "the live file changes only at the shut-down";
+        EXPECT_EQ(read_bytes(h.file()), live) << "reading an import writes nothing (its dialog saves afterwards)";
         EXPECT_TRUE(shown_messages.empty());
         expect_saved_table_reads_back();
     }

@@ -5,7 +5,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTest>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -410,6 +416,7 @@ TEST(records_highscore_dialogs, ImportEntersTheChosenFileAndRefreshesTheTable) {
         else
             write_bytes(h.home.work / file, three_qualifying);
         std::vector<std::string> before, after, names;
+        std::string saved;  // the highscore file right after the import
         on_modal([&](QWidget* table) {
             before = rank_scores(table);
             on_modal(
@@ -437,6 +444,7 @@ TEST(records_highscore_dialogs, ImportEntersTheChosenFileAndRefreshesTheTable) {
                 table);
             click(table, "&Import");
             after = rank_scores(table);
+            saved = read_bytes(h.home.work / "highs.kla");
             names = rank_names(table);
             click(table, "E&xit");
         });
@@ -446,8 +454,61 @@ TEST(records_highscore_dialogs, ImportEntersTheChosenFileAndRefreshesTheTable) {
         EXPECT_EQ(before, placeholder_scores);
         EXPECT_EQ(after, c.expected) << "the open dialog shows the table as it now is";
         EXPECT_EQ(highscores.scores[0], std::stoi(c.expected[0]));
-        if (c.expected == imported_scores)
+        if (c.expected == imported_scores) {
             EXPECT_EQ(names[1], "Cäcilie" + std::string(23, ' '));
+            EXPECT_EQ(saved.find("00000000000000005000"), 30u) << "imported rows are kept at once";
+        }
+    }
+}
+
+// The open-file dialog speaks the game's language: the pattern in its name field, sizes, dates
+// and file types in the game's locale (not the system's), and columns wide enough for them.
+TEST(records_highscore_dialogs, ImportDialogStartsWithThePatternAndSpeaksTheGamesLanguage) {
+    const struct {
+        int german;
+        QLocale::Language language;
+        const char* size;
+        const char* type;  // from the system's file type descriptions
+    } cases[] = {{1, QLocale::German, "220 Bytes", "Einfaches Textdokument"},
+                 {0, QLocale::English, "220 bytes", "plain text document"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        Home h(c.german);
+        std::string four_lines;
+        for (int i = 0; i < 4; ++i)
+            four_lines += line("Friend", 100 + i, 1);
+        write_bytes(h.home.work / "friend.kla", four_lines);
+        on_modal([&](QWidget* table) {
+            on_modal(
+                [&](QWidget* w) {
+                    auto* dialog = qobject_cast<QFileDialog*>(w);
+                    ASSERT_NE(dialog, nullptr);
+                    EXPECT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), "*.kla");
+                    EXPECT_EQ(dialog->locale().language(), c.language);
+                    auto* list = dialog->findChild<QTreeView*>("treeView");
+                    ASSERT_NE(list, nullptr);
+                    QAbstractItemModel* model = list->model();
+                    const QModelIndex root = list->rootIndex();
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) == 1; }, 5000));
+                    const QModelIndex row = model->index(0, 0, root);
+                    ASSERT_EQ(row.data().toString(), "friend.kla");
+                    EXPECT_EQ(row.siblingAtColumn(1).data().toString(), c.size);
+                    const QLocale locale(c.language);
+                    const QDateTime changed = QFileInfo(QString::fromStdString((h.home.work / "friend.kla").string())).lastModified();
+                    EXPECT_EQ(row.siblingAtColumn(3).data().toString(), locale.toString(changed, QLocale::ShortFormat));
+                    EXPECT_EQ(row.siblingAtColumn(2).data().toString(), c.type);
+                    QApplication::processEvents();
+                    for (int column = 1; column < 4; ++column)
+                        EXPECT_GE(list->header()->sectionSize(column), list->sizeHintForIndex(row.siblingAtColumn(column)).width())
+                            << column;
+                    dialog->reject();
+                },
+                table);
+            click(table, "&Import");
+            click(table, "E&xit");
+        });
+        show_highscore_table();
+        EXPECT_EQ(QLocale().name(), QLocale::system().name()) << "the default locale is given back";
     }
 }
 
@@ -461,6 +522,9 @@ TEST(records_highscore_dialogs, AQualifyingResultAsksForTheNameThenShowsTheTable
             [&](QWidget* table) {
                 shown = rank_names(table);
                 EXPECT_EQ(rank_scores(table)[3], "1250");
+                // Already on disk while the table is still open: a lost display cannot lose it.
+                EXPECT_NE(read_bytes(h.home.work / "highs.kla").find(filled("Winner") + "00000000000000001250003"),
+                          std::string::npos);
                 click(table, "E&xit");
             },
             ask);

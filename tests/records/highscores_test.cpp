@@ -338,6 +338,7 @@ TEST(records_highscores, FailedWriteWarnsAndLeavesWhatWasThere) {
         const std::string old = line("Old", "00000000000000000001", "001");
         write_bytes(h.file(), old);
         load_highscores();
+        ASSERT_TRUE(insert_result("New", 5000, 2));
         fs::permissions(h.home.work, fs::perms::owner_read | fs::perms::owner_exec);
         EXPECT_FALSE(save_highscores());
         fs::permissions(h.home.work, fs::perms::owner_all);

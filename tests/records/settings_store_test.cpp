@@ -121,6 +121,38 @@ TEST(records_settings, TooLongDataPathCountsAsUnreadAndTheDefaultIsWrittenBack) 
     EXPECT_EQ(stored("DataPath"), home.work.string());
 }
 
+// An empty or relative data path would put the files wherever a later start happens to be (an
+// empty one at the root): it is never stored, and one stored earlier is replaced by the default.
+// Started from a directory that was deleted, the game takes the home directory.
+TEST(records_settings, DataPathIsAlwaysAbsolute) {
+    const struct {
+        const char* what;
+        const char* stored;  // nullptr: no value yet
+        bool start_dir_deleted;
+        bool home_expected;  // else the start directory
+    } cases[] = {
+        {"first start from a deleted directory", nullptr, true, true},
+        {"an empty stored path", "", false, false},
+        {"an empty stored path, started from a deleted directory", "", true, true},
+        {"a relative stored path", "games/kreisla", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home;
+        if (c.stored)
+            store("DataPath", c.stored);
+        if (c.start_dir_deleted) {
+            fs::create_directory(home.work / "gone");
+            fs::current_path(home.work / "gone");
+            fs::remove(home.work / "gone");
+        }
+        start();
+        const std::string expected = c.home_expected ? home.root.string() : home.work.string();
+        EXPECT_EQ(settings.data_path, expected);
+        EXPECT_EQ(stored("DataPath"), expected);
+    }
+}
+
 TEST(records_settings, OptionsAreFixedColumnsReadTheUsualWay) {
     const struct {
         const char* stored;

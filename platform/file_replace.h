@@ -1,0 +1,20 @@
+#pragma once
+// Replacing a file whole or not at all, and only where the user may: the new bytes go to a
+// temporary file beside the old one, reach the disk, and then take the old one's name in one
+// step. A failure at any point leaves the old file as it was.
+//
+// Symbolic links are written through, so a file the player keeps elsewhere stays where it is,
+// but only links of the user's own: a link, or a file at its end, that belongs to another user
+// is refused (as the kernel's protected-links rule refuses links planted in shared directories).
+#include <string>
+#include <string_view>
+
+// Where a write to path lands: path itself, or the end of its chain of links. False when a link
+// of the chain or the file at its end belongs to another user, when something other than a
+// regular file is there (a directory, a FIFO, a device), or when the chain does not end.
+// Nothing there yet is no failure: the target is then the name a new file would get.
+bool file_write_target(std::string_view path, std::string& target);
+
+// Replaces the file at path (through its links, see above) with bytes. An existing file keeps its
+// permission bits; a new one gets 0666 less the umask. False when nothing was replaced.
+bool file_replace(std::string_view path, std::string_view bytes);

@@ -1,0 +1,179 @@
+#include "platform/file_replace.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/support/fault_injection.h"
+#include "tests/support/temp_home.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Anyone but the test's own user.
+constexpr uid_t other_user = 65534;
+
+mode_t mode_of(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+}  // namespace
+
+TEST(platform_file_replace, ReplacesWholeAndKeepsThePermissions) {
+    TempHome home;
+    const fs::path file = home.work / "scores";
+    EXPECT_TRUE(file_replace(file.string(), "first"));
+    EXPECT_EQ(read_bytes(file), "first");
+    const mode_t umask_now = ::umask(0);
+    ::umask(umask_now);
+    EXPECT_EQ(mode_of(file), 0666 & ~umask_now) << "a new file";
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    EXPECT_TRUE(file_replace(file.string(), std::string("second\0line\r\n", 13)));
+    EXPECT_EQ(read_bytes(file), std::string("second\0line\r\n", 13));
+    EXPECT_EQ(mode_of(file), 0640u) << "an old file's bits stay";
+    EXPECT_EQ(directory_names(home.work), std::vector<std::string>{"scores"}) << "no temporary file is left";
+}
+
+TEST(platform_file_replace, WhatCannotBeWrittenLeavesTheOldFile) {
+    TempHome home;
+    const fs::path file = home.work / "scores";
+    write_bytes(file, "old");
+    fs::create_directory(home.work / "dir");
+    ASSERT_EQ(mkfifo((home.work / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(home.work / "fifo", home.work / "to fifo");
+    fs::create_symlink("loop", home.work / "loop");
+    for (const char* name : {"dir", "fifo", "to fifo", "loop", "missing dir/scores"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(file_replace((home.work / name).string(), "new"));
+    }
+    EXPECT_EQ(read_bytes(file), "old");
+    EXPECT_EQ(directory_names(home.work), (std::vector<std::string>{"dir", "fifo", "loop", "scores", "to fifo"}));
+    EXPECT_TRUE(fs::is_empty(home.work / "dir"));
+}
+
+// A full disk at any point of the write: the old file stays whole, no temporary file stays.
+TEST(platform_file_replace, AFullDiskLeavesTheOldFileWhole) {
+    for (DiskFullMethod method : {DiskFullMethod::tmpfs, DiskFullMethod::file_size_limit}) {
+        SCOPED_TRACE(method_name(method));
+        TempHome home;
+        DiskFull full(method, home.root / "disk");
+        if (!full.ready())
+            continue;  // a tmpfs needs root
+        const fs::path file = full.dir / "scores";
+        ASSERT_TRUE(file_replace(file.string(), "old"));
+        ASSERT_TRUE(full.arm(100));
+        EXPECT_FALSE(file_replace(file.string(), std::string(100000, 'x')));
+        full.disarm();
+        EXPECT_EQ(read_bytes(file), "old");
+        EXPECT_EQ(directory_names(full.dir), std::vector<std::string>{"scores"});
+    }
+}
+
+// The user's own links are written through, so a file kept elsewhere stays there; a link or a
+// file of another user is never written (the protected-links rule of shared directories).
+TEST(platform_file_replace, OnlyTheUsersOwnLinksAndFilesAreWritten) {
+    const struct {
+        const char* what;
+        bool link_is_others;    // the link at the name belongs to another user
+        bool target_is_others;  // the file it leads to belongs to another user
+        bool second_link;       // the name leads through two links of the user
+        bool written;
+    } cases[] = {
+        {"the user's link to the user's file", false, false, false, true},
+        {"the user's two links to the user's file", false, false, true, true},
+        {"another user's link to the user's file", true, false, false, false},
+        {"the user's link to another user's file", false, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if ((c.link_is_others || c.target_is_others) && geteuid() != 0)
+            continue;  // giving a file to another user needs root
+        TempHome home;
+        fs::create_directory(home.root / "elsewhere");
+        const fs::path target = home.root / "elsewhere" / "kept";
+        write_bytes(target, "kept");
+        const fs::path name = home.work / "scores";
+        if (c.second_link) {
+            fs::create_symlink(target, home.root / "middle");
+            fs::create_symlink("../middle", name);
+        } else {
+            fs::create_symlink(target, name);
+        }
+        if (c.link_is_others)
+            ASSERT_EQ(::lchown(name.c_str(), other_user, other_user), 0);
+        if (c.target_is_others)
+            ASSERT_EQ(::chown(target.c_str(), other_user, other_user), 0);
+
+        std::string resolved;
+        EXPECT_EQ(file_write_target(name.string(), resolved), c.written);
+        EXPECT_EQ(file_replace(name.string(), "new"), c.written);
+        EXPECT_EQ(read_bytes(target), c.written ? "new" : "kept");
+        EXPECT_TRUE(fs::is_symlink(name)) << "the link itself stays a link";
+        if (c.written)
+            EXPECT_TRUE(fs::equivalent(resolved, target)) << resolved;
+    }
+}
+
+TEST(platform_file_replace, AFileOfAnotherUserIsNotReplaced) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    TempHome home;
+    const fs::path file = home.work / "scores";
+    write_bytes(file, "theirs");
+    ASSERT_EQ(::chown(file.c_str(), other_user, other_user), 0);
+    EXPECT_FALSE(file_replace(file.string(), "mine"));
+    EXPECT_EQ(read_bytes(file), "theirs");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, other_user);
+}
+
+TEST(platform_file_replace, ADirectoryNameThatIsNoUtf8IsWrittenByItsBytes) {
+    TempHome home;
+    const std::string dir = home.work.string() + "/Spiele \xE4\xFF";
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    EXPECT_TRUE(file_replace(dir + "/scores", "bytes"));
+    EXPECT_EQ(read_bytes(dir + "/scores"), "bytes");
+}
+
+// The case the rule is for, as the kernel sees it: a user's game writes into a shared sticky
+// directory where another user (here root) planted a link to the first user's own file.
+TEST(platform_file_replace, ASecondUserNeverWritesThroughALinkPlantedForIt) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a second user needs root";
+    TempHome home;
+    fs::permissions(home.root, fs::perms(0711));
+    const fs::path shared = home.root / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms(01777));
+    const fs::path victims_file = shared / "victims-file";
+    write_bytes(victims_file, "kept");
+    ASSERT_EQ(::chown(victims_file.c_str(), other_user, other_user), 0);
+    fs::create_symlink(victims_file, shared / "highs.kla");  // root's link
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(other_user) != 0 || ::setuid(other_user) != 0)
+            ::_exit(2);
+        int failures = 0;
+        if (file_replace((shared / "highs.kla").string(), "planted"))
+            failures |= 4;
+        // The same user's own link to its own file is written through.
+        if (::symlink(victims_file.c_str(), (shared / "own.kla").c_str()) != 0 ||
+            !file_replace((shared / "own.kla").string(), "own"))
+            failures |= 8;
+        ::_exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_bytes(victims_file), "own");
+}

@@ -1,0 +1,262 @@
+// Results that must survive: two copies of the game writing one highscore file, links planted by
+// another user, a data directory whose name is no UTF-8, a save that failed once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/file_lock.h"
+#include "records/export_file.h"
+#include "records/highscores.h"
+#include "records/settings.h"
+#include "tests/records/fake_services.h"
+#include "tests/support/temp_home.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Home {
+    TempHome home;
+    explicit Home(int german = 0) {
+        settings = Settings{};
+        settings.data_path = home.work.string();
+        settings.german = german;
+        shown_messages.clear();
+    }
+    fs::path file() const { return home.work / "highs.kla"; }
+};
+
+// What one running copy of the game holds in memory.
+struct Copy {
+    HighscoreTable table;
+    std::vector<HighscoreEntry> unsaved;
+};
+
+Copy started_copy() {
+    load_highscores();
+    return Copy{highscores, unsaved_results};
+}
+
+// Runs f as the given copy, and keeps what it changed there.
+template <typename F>
+auto as_copy(Copy& copy, F f) {
+    highscores = copy.table;
+    unsaved_results = copy.unsaved;
+    const auto result = f();
+    copy = Copy{highscores, unsaved_results};
+    return result;
+}
+
+std::string trimmed_name(const HighscoreName& name) {
+    std::string s(name.data(), highscore_name_length);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+// The names in the file, rank 1 first. The file must be ten sorted lines in the exact bytes
+// the game writes.
+std::vector<std::string> names_in_file(const fs::path& file) {
+    const std::string bytes = read_bytes(file);
+    const std::vector<HighscoreEntry> rows = parse_highscore_lines(bytes);
+    HighscoreTable table{};
+    EXPECT_EQ(rows.size(), 10u);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < rows.size() && i < 10; ++i) {
+        table.names[i] = rows[i].name;
+        table.scores[i] = rows[i].score;
+        table.levels[i] = rows[i].level;
+        names.push_back(trimmed_name(rows[i].name));
+        if (i > 0)
+            EXPECT_GE(rows[i - 1].score, rows[i].score) << "sorted at rank " << i + 1;
+    }
+    EXPECT_EQ(highscore_file_bytes(table), bytes) << "the exact bytes of the format";
+    return names;
+}
+
+bool contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+struct stat stat_of(const fs::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st;
+}
+
+}  // namespace
+
+// Each copy reads the file at its start; whichever saves last must not erase the other's result,
+// and a copy that entered nothing leaves the file alone, byte for byte and not even rewritten.
+TEST(records_keeping_results, TwoCopiesKeepEachOthersResults) {
+    for (const bool anna_first : {true, false}) {
+        SCOPED_TRACE(anna_first ? "Anna's copy saves first" : "Bert's copy saves first");
+        Home h;
+        ASSERT_TRUE(save_highscores());  // the file as a first start leaves it
+        Copy anna = started_copy(), bert = started_copy(), idle = started_copy();
+        const auto enter = [](Copy& copy, const char* name, int score) {
+            return as_copy(copy, [&] { return insert_result(name, score, 2) && save_highscores(); });
+        };
+        if (anna_first) {
+            ASSERT_TRUE(enter(anna, "Anna", 700));
+            ASSERT_TRUE(enter(bert, "Bert", 5000));
+        } else {
+            ASSERT_TRUE(enter(bert, "Bert", 5000));
+            ASSERT_TRUE(enter(anna, "Anna", 700));
+        }
+        const std::vector<std::string> names = names_in_file(h.file());
+        EXPECT_TRUE(contains(names, "Anna"));
+        EXPECT_TRUE(contains(names, "Bert"));
+        EXPECT_EQ(names[0], "Bert");
+        const Copy& last = anna_first ? bert : anna;
+        EXPECT_EQ(highscore_file_bytes(last.table), read_bytes(h.file())) << "the last saver shows the file's table";
+
+        const std::string bytes = read_bytes(h.file());
+        const struct stat before = stat_of(h.file());
+        EXPECT_TRUE(as_copy(idle, [] { return save_highscores(); }));
+        const struct stat after = stat_of(h.file());
+        EXPECT_EQ(read_bytes(h.file()), bytes);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "not rewritten";
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_TRUE(shown_messages.empty());
+    }
+}
+
+// A hand-edited file (three lines, odd bytes) stays exactly as it is when nothing was entered.
+TEST(records_keeping_results, ACopyThatEnteredNothingLeavesAnOddFileAsItIs) {
+    Home h;
+    const std::string odd = "Edited by hand\r\n  00000000000000000100007 and more\n\xEF\xBB\xBF";
+    write_bytes(h.file(), odd);
+    load_highscores();
+    EXPECT_TRUE(save_highscores());
+    EXPECT_EQ(read_bytes(h.file()), odd);
+}
+
+// While another copy holds the lock and rewrites the file, a save waits for it and then enters
+// its result into what that copy wrote.
+TEST(records_keeping_results, ASaveWaitsForAnotherCopyThatIsWritingTheFile) {
+    Home h;
+    ASSERT_TRUE(save_highscores());
+    load_highscores();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        DirectoryLock lock;
+        const bool locked = lock_directory(h.home.work.string(), 1000, lock);
+        const char byte = locked ? '1' : '0';
+        (void)!::write(ready[1], &byte, 1);
+        ::usleep(300 * 1000);
+        // The other copy's save, as it reaches the disk while it holds the lock.
+        HighscoreTable theirs = highscores;
+        enter_result(theirs, HighscoreEntry{make_highscore_name("Other"), 9000, 4});
+        write_bytes(h.file(), highscore_file_bytes(theirs));
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, '1') << "the other copy got the lock";
+    ASSERT_TRUE(insert_result("Mine", 800, 1));
+    EXPECT_TRUE(save_highscores());
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    const std::vector<std::string> names = names_in_file(h.file());
+    EXPECT_TRUE(contains(names, "Other"));
+    EXPECT_TRUE(contains(names, "Mine"));
+}
+
+// Two copies that run at once, each saving after every result as the game does: all ten
+// results are in the file afterwards.
+TEST(records_keeping_results, TwoCopiesSavingAtOnceLoseNothing) {
+    Home h;
+    std::vector<pid_t> copies;
+    for (int copy = 0; copy < 2; ++copy) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            load_highscores();
+            bool ok = true;
+            for (int i = 0; i < 5; ++i) {
+                const std::string name = "Copy " + std::to_string(copy) + " game " + std::to_string(i);
+                ok = insert_result(name, 10000 + 10 * i + copy, 1) && save_highscores_quietly() && ok;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        copies.push_back(pid);
+    }
+    for (pid_t pid : copies) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::vector<std::string> names = names_in_file(h.file());
+    for (int copy = 0; copy < 2; ++copy)
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(contains(names, "Copy " + std::to_string(copy) + " game " + std::to_string(i)));
+}
+
+// A save that failed keeps the results for the next one (the shut-down's), and the quiet save
+// for a shut-down without a display never shows a box.
+TEST(records_keeping_results, AFailedSaveKeepsTheResultsForTheNextSave) {
+    Home h;
+    load_highscores();
+    fs::create_directory(h.file());
+    ASSERT_TRUE(insert_result("Anna", 3000, 2));
+    EXPECT_FALSE(save_highscores_quietly());
+    EXPECT_TRUE(shown_messages.empty());
+    EXPECT_FALSE(save_highscores());
+    EXPECT_EQ(shown_messages.size(), 1u);
+    fs::remove(h.file());
+    EXPECT_TRUE(save_highscores_quietly());
+    EXPECT_EQ(names_in_file(h.file())[0], "Anna");
+}
+
+// Links at the game's two file names: the player's own is written through, one that another user
+// planted is refused with the warning, and the file it points to stays as it was.
+TEST(records_keeping_results, LinksPlantedByAnotherUserAreNotWrittenThrough) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    for (const char* name : {"highs.kla", "highs.exp"}) {
+        for (const bool planted : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (planted ? ", another user's link" : ", the player's link"));
+            Home h;
+            const fs::path target = h.home.root / "target";
+            write_bytes(target, "kept");
+            fs::create_symlink(target, h.home.work / name);
+            if (planted)
+                ASSERT_EQ(::lchown((h.home.work / name).c_str(), 65534, 65534), 0);
+            load_highscores();
+            const bool scores = std::string(name) == "highs.kla";
+            const bool written = scores ? insert_result("Anna", 3000, 2) && save_highscores()
+                                        : write_export_file("Anna", 3000, 2);
+            EXPECT_EQ(written, !planted);
+            EXPECT_EQ(read_bytes(target) == "kept", planted);
+            EXPECT_EQ(shown_messages.size(), planted && scores ? 1u : 0u);
+            if (planted && scores)
+                EXPECT_EQ(shown_messages[0].text, "File error: Highscores could not be written !");
+            EXPECT_TRUE(fs::is_symlink(h.home.work / name));
+        }
+    }
+}
+
+TEST(records_keeping_results, ADataDirectoryWhoseNameIsNoUtf8KeepsItsResults) {
+    Home h;
+    const std::string dir = h.home.work.string() + "/Spiele \xE4\xFF";
+    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    settings.data_path = dir;
+    load_highscores();
+    ASSERT_TRUE(insert_result("Anna", 3000, 2));
+    EXPECT_TRUE(save_highscores());
+    EXPECT_TRUE(write_export_file("Anna", 3000, 2));
+    EXPECT_TRUE(shown_messages.empty());
+    EXPECT_EQ(read_bytes(dir + "/highs.exp").size(), 23u);
+    load_highscores();
+    EXPECT_EQ(trimmed_name(highscores.names[0]), "Anna");
+}
