@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/registry.h"
@@ -13,22 +14,16 @@
 namespace {
 
 constexpr const char* settings_key_path = "Software\\Brimtide\\Kreisla97";
+constexpr const char* version_key_path = "Software\\Brimtide\\Kreisla97\\V1.00";
 // Values are read into a 260-byte buffer with its terminator: longer text counts as unreadable.
 constexpr std::size_t value_limit = 259;
 
 constexpr const char* default_options = "00001,00003,00021,00001,00005";
 constexpr const char* default_last_pos = "00010,00010,00400,00476";
 
-// Opens each level below the root, creating it when it cannot be opened.
-bool open_or_create(RegistryRoot root, std::initializer_list<const char*> levels, RegistryKey& key) {
-    key = RegistryKey{root, ""};
-    for (const char* level : levels) {
-        RegistryKey child;
-        if (!registry_open_key(key, level, child) && !registry_create_key(key, level, child))
-            return false;
-        key = child;
-    }
-    return true;
+// Opens the key, creating it with every missing level in one write when it cannot be opened.
+bool open_or_create(RegistryRoot root, const char* path, RegistryKey& key) {
+    return registry_open_key(root, path, key) || registry_create_key(root, path, key);
 }
 
 std::size_t characters(const std::string& s) {
@@ -112,18 +107,21 @@ void read_settings() {
     remove_trailing_slash(settings.data_path);
 
     RegistryKey marker;
-    open_or_create(RegistryRoot::local_machine, {"Software", "Brimtide", "Kreisla97", "V1.00"}, marker);
+    open_or_create(RegistryRoot::local_machine, version_key_path, marker);
 
     RegistryKey key;
-    const bool open = open_or_create(RegistryRoot::current_user, {"Software", "Brimtide", "Kreisla97"}, key);
+    const bool open = open_or_create(RegistryRoot::current_user, settings_key_path, key);
     std::string value;
+    // The values that are missing get their defaults in one write at the end: a first start
+    // then costs the store three writes, not eleven.
+    std::vector<RegistryString> defaults;
 
     // An empty or relative stored path (written by an older start from a deleted directory, or
     // by hand) counts as unreadable: the default takes its place, in memory and in the store.
     if (open && read_value(key, "DataPath", value) && absolute_path(value))
         settings.data_path = value;
     else if (open && absolute_path(start_path))
-        registry_write_string(key, "DataPath", start_path);
+        defaults.push_back({"DataPath", start_path});
     remove_trailing_slash(settings.data_path);
 
     if (open && read_value(key, "Language", value)) {
@@ -131,7 +129,7 @@ void read_settings() {
         settings.german = std::string(value.c_str()) == "English" ? 0 : 1;
     } else {
         if (open)
-            registry_write_string(key, "Language", "Deutsch");
+            defaults.push_back({"Language", "Deutsch"});
         settings.german = 1;
     }
 
@@ -139,7 +137,7 @@ void read_settings() {
         apply_options(value);
     } else {
         if (open)
-            registry_write_string(key, "Options", default_options);
+            defaults.push_back({"Options", default_options});
         apply_options(default_options);
     }
     bound_difficulty();
@@ -148,9 +146,11 @@ void read_settings() {
         apply_last_pos(value);
     } else {
         if (open)
-            registry_write_string(key, "LastPos", default_last_pos);
+            defaults.push_back({"LastPos", default_last_pos});
         apply_last_pos(default_last_pos);
     }
+    if (!defaults.empty())
+        registry_write_strings(key, defaults);
 }
 
 void save_options() {
