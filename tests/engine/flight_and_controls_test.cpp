@@ -67,8 +67,9 @@ TEST(Tick, FlightStepsAndLandingPlaces) {
             recorder.clear();
             tick();
             ASSERT_EQ(check_invariants(), "");
-            if (i == 0)
+            if (i == 0) {
                 EXPECT_THAT(recorder.calls, ElementsAre(c.first_step_cells));
+            }
         }
         EXPECT_EQ(game_state.piece.x, c.land_x);
         EXPECT_EQ(game_state.piece.y, c.land_y);
@@ -119,8 +120,9 @@ TEST(Tick, BonusCountdownThenSpeedUp) {
             EXPECT_EQ(game_state.tick_period, 885);
             EXPECT_THAT(recorder.calls, testing::IsSupersetOf({"stop_timer", "start_timer(885)", "show_bonus(0)"}));
         }
-        if (landing == 15)
+        if (landing == 15) {
             EXPECT_EQ(game_state.tick_period, 870);
+        }
     }
     EXPECT_EQ(recorder.timer_period, 870);
 }

@@ -105,18 +105,21 @@ TEST(platform_file_replace, OnlyTheUsersOwnLinksAndFilesAreWritten) {
         } else {
             fs::create_symlink(target, name);
         }
-        if (c.link_is_others)
+        if (c.link_is_others) {
             ASSERT_EQ(::lchown(name.c_str(), other_user, other_user), 0);
-        if (c.target_is_others)
+        }
+        if (c.target_is_others) {
             ASSERT_EQ(::chown(target.c_str(), other_user, other_user), 0);
+        }
 
         std::string resolved;
         EXPECT_EQ(file_write_target(name.string(), resolved), c.written);
         EXPECT_EQ(file_replace(name.string(), "new"), c.written);
         EXPECT_EQ(read_bytes(target), c.written ? "new" : "kept");
         EXPECT_TRUE(fs::is_symlink(name)) << "the link itself stays a link";
-        if (c.written)
+        if (c.written) {
             EXPECT_TRUE(fs::equivalent(resolved, target)) << resolved;
+        }
     }
 }
 

@@ -83,8 +83,9 @@ TEST_P(DiskFullTest, TheOldHighscoreAndExportFilesStayWhole) {
         EXPECT_EQ(read_bytes(full.dir / c.file), old);
         EXPECT_EQ(directory_names(full.dir), std::vector<std::string>{c.file}) << "no temporary file is left behind";
         ASSERT_EQ(shown_messages.size(), c.warns ? 1u : 0u);
-        if (c.warns)
+        if (c.warns) {
             EXPECT_EQ(shown_messages[0].text, "Datei-Fehler: Die Highscores konnten nicht geschrieben werden !");
+        }
 
         EXPECT_TRUE(c.write(5000)) << "with room again the same write succeeds";
         EXPECT_NE(read_bytes(full.dir / c.file), old);

@@ -71,8 +71,9 @@ std::vector<std::string> names_in_file(const fs::path& file) {
         table.scores[i] = rows[i].score;
         table.levels[i] = rows[i].level;
         names.push_back(trimmed_name(rows[i].name));
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(rows[i - 1].score, rows[i].score) << "sorted at rank " << i + 1;
+        }
     }
     EXPECT_EQ(highscore_file_bytes(table), bytes) << "the exact bytes of the format";
     return names;
@@ -230,8 +231,9 @@ TEST(records_keeping_results, LinksPlantedByAnotherUserAreNotWrittenThrough) {
             const fs::path target = h.home.root / "target";
             write_bytes(target, "kept");
             fs::create_symlink(target, h.home.work / name);
-            if (planted)
+            if (planted) {
                 ASSERT_EQ(::lchown((h.home.work / name).c_str(), 65534, 65534), 0);
+            }
             load_highscores();
             const bool scores = std::string(name) == "highs.kla";
             const bool written = scores ? insert_result("Anna", 3000, 2) && save_highscores()
@@ -239,8 +241,9 @@ TEST(records_keeping_results, LinksPlantedByAnotherUserAreNotWrittenThrough) {
             EXPECT_EQ(written, !planted);
             EXPECT_EQ(read_bytes(target) == "kept", planted);
             EXPECT_EQ(shown_messages.size(), planted && scores ? 1u : 0u);
-            if (planted && scores)
+            if (planted && scores) {
                 EXPECT_EQ(shown_messages[0].text, "File error: Highscores could not be written !");
+            }
             EXPECT_TRUE(fs::is_symlink(h.home.work / name));
         }
     }
