@@ -11,6 +11,7 @@ set -euo pipefail
 dist=$(realpath "$1")
 exec_args=$(realpath "$2")
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/setup_lib.sh"
 [[ -x $dist/Setup.exe ]] || { echo "FAIL: $dist/Setup.exe is missing: build the dist target first"; exit 1; }
 e2e_init
 e2e_start_display
@@ -35,24 +36,6 @@ for help in d2 d3; do
         echo "help" > "$root/dist/$help"
     fi
 done
-
-# The id of a visible window whose name matches, other than the last one found (a dialog that
-# is just going away).
-last_window=
-window() {
-    local pattern=$1 wid _
-    for _ in $(seq 200); do
-        wid=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | grep -vx "${last_window:-none}" | head -n 1 || true)
-        if [[ -n $wid ]]; then
-            last_window=$wid
-            sleep 0.4  # let it finish showing (and the window manager frame it)
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "no window named \"$pattern\""
-}
-keys() { e2e_key "$last_window" "$@"; }
 
 setup_pid=
 start_setup() {  # directory program
@@ -206,9 +189,7 @@ echo "== English installation into the proposed directory, its own help only, th
 target="$HOME/Whirlytiles"
 start_setup "$root/dist" ./Setup.exe
 window "^Setup Whirlytiles '97 / Kreisla '97\$"
-# "English", the first of the two radio buttons: a click on its label.
-xdotool mousemove --window "$last_window" 40 75 click 1
-sleep 0.2
+choose_english
 shot en-01-language
 keys Return
 window "^Setup for Whirlytiles '97\$"

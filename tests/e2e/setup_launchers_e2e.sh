@@ -8,6 +8,7 @@
 set -euo pipefail
 dist=$(realpath "$1")
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/setup_lib.sh"
 e2e_require gio desktop-file-validate
 [[ -x $dist/Setup.exe ]] || { echo "FAIL: $dist/Setup.exe is missing: build the dist target first"; exit 1; }
 [[ -x $dist/d1 ]] || { echo "SKIP: the game is not built, so no launcher can start it"; exit 77; }
@@ -18,22 +19,6 @@ fail() { e2e_fail "$*"; }
 have_dex=0
 command -v dex >/dev/null && have_dex=1
 
-last_window=
-window() {
-    local pattern=$1 wid _
-    for _ in $(seq 200); do
-        wid=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | grep -vx "${last_window:-none}" | head -n 1 || true)
-        if [[ -n $wid ]]; then
-            last_window=$wid
-            sleep 0.3
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "no window named \"$pattern\""
-}
-keys() { e2e_key "$last_window" "$@"; }
-
 # Installs into $1 in German (de) or English (en) with the start-menu launcher only.
 install() {
     local dir=$1 language=$2 pid rc=0
@@ -43,8 +28,7 @@ install() {
     e2e_track "$pid"
     window "^Setup Whirlytiles '97 / Kreisla '97\$"
     if [[ $language == en ]]; then
-        xdotool mousemove --window "$last_window" 40 75 click 1   # "English"
-        sleep 0.2
+        choose_english
     fi
     keys Return
     window "^Setup f.*r (Kreisla|Whirlytiles) '97\$"
