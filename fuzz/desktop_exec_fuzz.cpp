@@ -1,7 +1,7 @@
 // The Exec line of a launcher: any path either is refused (empty, a control character, not
-// UTF-8) or quotes to a value that a desktop's reading gives back as exactly that one path,
-// also from the written entry's text; and any Exec value that reads as arguments holds
-// arguments that quote and read back the same.
+// UTF-8) or quotes to a value that a desktop's reading gives back as exactly that path (run
+// through sh when it holds a %), also from the written entry's text; and any Exec value that
+// reads as arguments holds arguments that quote and read back the same.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,7 +30,12 @@ void check_round_trip(std::string_view path) {
         return;
     std::vector<std::string> arguments;
     FUZZ_CHECK(desktop_exec_parse(exec, arguments));
-    FUZZ_CHECK(arguments.size() == 1 && arguments[0] == path);
+    // A path with a % starts through sh, the one program GLib's launchers always find.
+    if (path.find('%') == std::string_view::npos)
+        FUZZ_CHECK(arguments.size() == 1 && arguments[0] == path);
+    else
+        FUZZ_CHECK(arguments.size() == 4 && arguments[0] == "sh" && arguments[1] == "-c" &&
+                   arguments[2] == "exec \"$0\"" && arguments[3] == path);
 
     DesktopEntry entry;
     entry.name = "Kreisla '97";

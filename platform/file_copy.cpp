@@ -1,7 +1,9 @@
+// Whole-file copies for the installer: new files, replacements, and sets that replace together.
 #include "platform/file_copy.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -14,13 +16,16 @@ struct Source {
     mode_t mode = 0;
 };
 
-bool open_source(const std::string& path, Source& source) {
-    // Never waits: a FIFO in a file's place would block the open until a writer came.
-    source.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+bool open_source(const std::string& path, CopySource kind, Source& source) {
+    // Never waits: a FIFO in a file's place would block the open until a writer came. A link is
+    // refused by its own name (O_NOFOLLOW), whatever it points at.
+    source.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     if (source.fd < 0)
         return false;
     struct stat st {};
-    if (fstat(source.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool ok = fstat(source.fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                    (kind != CopySource::program || (st.st_mode & 0111) != 0);
+    if (!ok) {
         close(source.fd);
         source.fd = -1;
         return false;
@@ -81,12 +86,95 @@ std::string directory_of(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+enum class TargetState { absent, file, empty_directory, unusable };
+
+bool directory_is_empty(const std::string& dir) {
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return false;
+    bool empty = true;
+    while (const dirent* entry = readdir(d)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            empty = false;
+            break;
+        }
+    }
+    closedir(d);
+    return empty;
+}
+
+// What has the target's name now. A link counts as a file: replacing it replaces the link
+// itself, never what it points at. rename() cannot put a file over a directory: only an empty
+// one may be cleared away, and one with contents is never emptied.
+TargetState target_state(const std::string& target) {
+    struct stat st {};
+    if (lstat(target.c_str(), &st) != 0)
+        return errno == ENOENT ? TargetState::absent : TargetState::unusable;
+    if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
+        return TargetState::file;
+    if (S_ISDIR(st.st_mode) && directory_is_empty(target))
+        return TargetState::empty_directory;
+    return TargetState::unusable;
+}
+
+// A name beside path that nothing has yet, reserved by creating an empty file under it.
+int make_temporary(const std::string& path, std::string& temporary) {
+    // The name starts with a dot so that a file manager showing the directory meanwhile does not
+    // offer it as one of the game's files.
+    const std::string dir = directory_of(path);
+    const std::string base = path.substr(path.rfind('/') + 1);
+    temporary = (dir == "/" ? "" : dir) + "/." + base + ".XXXXXX";
+    return mkostemp(temporary.data(), O_CLOEXEC);
+}
+
+// A second name for the old target, so that it can come back if a later copy of the set fails.
+// A hard link keeps the target in place meanwhile; where links are not possible the old file is
+// renamed away instead.
+bool keep_old(const std::string& target, const std::string& temporary, std::string& backup) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        backup = temporary + ".old" + std::to_string(attempt);
+        if (link(target.c_str(), backup.c_str()) == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        backup = temporary + ".old" + std::to_string(attempt);
+        struct stat st {};
+        if (lstat(backup.c_str(), &st) == 0)
+            continue;
+        return rename(target.c_str(), backup.c_str()) == 0;
+    }
+    return false;
+}
+
+// One target put in place, with what is needed to undo it.
+struct Placed {
+    std::string target;
+    std::string backup;  // empty: there was no file before
+    bool was_directory = false;
+};
+
+void undo(const Placed& placed) {
+    if (!placed.backup.empty()) {
+        // When the backup is still a second link of the target itself, rename() does nothing:
+        // the extra name is then dropped.
+        rename(placed.backup.c_str(), placed.target.c_str());
+        unlink(placed.backup.c_str());
+        return;
+    }
+    unlink(placed.target.c_str());
+    if (placed.was_directory)
+        mkdir(placed.target.c_str(), 0777);
+}
+
 }  // namespace
 
-bool file_copy_new(std::string_view source_path, std::string_view target_path) {
+bool file_copy_new(std::string_view source_path, std::string_view target_path, CopySource kind) {
     const std::string target(target_path);
     Source source;
-    if (target.empty() || !open_source(std::string(source_path), source))
+    if (target.empty() || !open_source(std::string(source_path), kind, source))
         return false;
     const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     bool ok = fd >= 0;
@@ -98,30 +186,77 @@ bool file_copy_new(std::string_view source_path, std::string_view target_path) {
     return ok;
 }
 
-bool file_copy_replace(std::string_view source_path, std::string_view target_path) {
+bool file_copy_replace(std::string_view source, std::string_view target, CopySource kind) {
+    std::vector<StagedCopy> staged;
+    return file_copy_stage(source, target, kind, staged) && file_copy_commit(staged);
+}
+
+bool file_copy_stage(std::string_view source_path, std::string_view target_path, CopySource kind,
+                     std::vector<StagedCopy>& staged) {
     const std::string target(target_path);
     Source source;
-    if (target.empty() || target.back() == '/' || !open_source(std::string(source_path), source))
+    if (target.empty() || target.back() == '/' || target_state(target) == TargetState::unusable ||
+        !open_source(std::string(source_path), kind, source))
         return false;
-
-    // The temporary name starts with a dot so that a file manager showing the directory meanwhile
-    // does not offer it as one of the game's files.
-    const std::string dir = directory_of(target);
-    const std::string base = target.substr(target.rfind('/') + 1);
-    std::string temp = (dir == "/" ? "" : dir) + "/." + base + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    bool ok = fd >= 0 && fill(source, fd);
+    std::string temporary;
+    const int fd = make_temporary(target, temporary);
+    const bool ok = fd >= 0 && fill(source, fd);
     close(source.fd);
-
-    if (ok) {
-        // rename() cannot replace a directory with a file: an empty one is cleared away first,
-        // one with contents makes the copy fail.
-        struct stat st {};
-        if (lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            ok = rmdir(target.c_str()) == 0;
+    if (!ok) {
+        if (fd >= 0)
+            unlink(temporary.c_str());
+        return false;
     }
-    ok = ok && rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok && fd >= 0)
-        unlink(temp.c_str());
+    staged.push_back({temporary, target});
+    return true;
+}
+
+bool file_copy_commit(std::vector<StagedCopy>& staged) {
+    std::vector<Placed> placed;
+    bool ok = true;
+    std::size_t i = 0;
+    for (; i < staged.size() && ok; ++i) {
+        const StagedCopy& copy = staged[i];
+        Placed step{copy.target, {}, false};
+        switch (target_state(copy.target)) {
+        case TargetState::absent:
+            break;
+        case TargetState::file:
+            ok = keep_old(copy.target, copy.temporary, step.backup);
+            break;
+        case TargetState::empty_directory:
+            ok = rmdir(copy.target.c_str()) == 0;
+            step.was_directory = ok;
+            break;
+        case TargetState::unusable:
+            ok = false;
+            break;
+        }
+        if (ok && rename(copy.temporary.c_str(), copy.target.c_str()) != 0) {
+            ok = false;
+            undo(step);
+        } else if (ok) {
+            placed.push_back(step);
+        }
+        if (!ok)
+            unlink(copy.temporary.c_str());
+    }
+    if (ok) {
+        for (const Placed& step : placed)
+            if (!step.backup.empty())
+                unlink(step.backup.c_str());
+    } else {
+        for (auto it = placed.rbegin(); it != placed.rend(); ++it)
+            undo(*it);
+        for (; i < staged.size(); ++i)
+            unlink(staged[i].temporary.c_str());
+    }
+    staged.clear();
     return ok;
+}
+
+void file_copy_discard(std::vector<StagedCopy>& staged) {
+    for (const StagedCopy& copy : staged)
+        unlink(copy.temporary.c_str());
+    staged.clear();
 }

@@ -1,15 +1,41 @@
 #pragma once
-// Copying one file to a new name, in the two ways an installer needs.
+// Copying files to new names, in the ways an installer needs.
 //
-// Both keep the source's permission bits (less the process's umask), so a copied program stays
-// runnable, and both read the source as a regular file: a directory or a missing source fails.
-// Neither leaves a partly written file under the target's name.
+// Every copy keeps the source's permission bits (less the process's umask), so a copied program
+// stays runnable. A source must be a regular file by its own name: a directory, a device, a FIFO
+// or a symbolic link (to anything) fails, so a planted link cannot smuggle another file in.
+// No copy leaves a partly written file under the target's name.
+#include <string>
 #include <string_view>
+#include <vector>
+
+enum class CopySource {
+    any_file,  // any regular file
+    program,   // a regular file with a run bit
+};
 
 // Copies to a target that must not exist yet; fails when anything already has its name.
-bool file_copy_new(std::string_view source, std::string_view target);
+bool file_copy_new(std::string_view source, std::string_view target, CopySource kind = CopySource::any_file);
 
 // Copies over whatever the target is: the copy is written beside it first and then renamed onto
 // it, so a failed copy leaves the old target whole. An empty directory in the target's place is
-// removed; a directory with contents is never touched, and the copy fails.
-bool file_copy_replace(std::string_view source, std::string_view target);
+// removed; a directory with contents (or a device or FIFO) is never touched, and the copy fails.
+bool file_copy_replace(std::string_view source, std::string_view target, CopySource kind = CopySource::any_file);
+
+// Several copies that replace their targets together: each is written beside its target first
+// (a hidden name in the same directory), and only commit puts them in place.
+struct StagedCopy {
+    std::string temporary;
+    std::string target;
+};
+
+// Writes the copy beside the target and adds it to staged; false (nothing added, nothing left)
+// when the source cannot be copied or the target could not be replaced (see file_copy_replace).
+bool file_copy_stage(std::string_view source, std::string_view target, CopySource kind,
+                     std::vector<StagedCopy>& staged);
+// Puts every staged copy in its target's place. All or none: when one cannot be put in place,
+// the targets already replaced get their old files back and every copy is removed. staged is
+// empty afterwards.
+bool file_copy_commit(std::vector<StagedCopy>& staged);
+// Removes the staged copies without touching a target; staged is empty afterwards.
+void file_copy_discard(std::vector<StagedCopy>& staged);

@@ -96,6 +96,8 @@ bool desktop_exec_quote(std::string_view program, std::string& exec_value) {
             quoted += '%';
     }
     quoted += '"';
+    if (program.find('%') != std::string_view::npos)
+        quoted = R"(sh -c "exec \"\$0\"" )" + quoted;
     exec_value = escape_string(quoted);
     return true;
 }
@@ -152,6 +154,7 @@ bool desktop_entry_text(const DesktopEntry& entry, std::string& text) {
     std::string exec;
     if (entry.name.empty() || !writable(entry.name) || !writable(entry.comment) ||
         !writable(entry.working_directory) || !writable(entry.icon) || !writable(entry.categories) ||
+        !writable(entry.startup_wm_class) ||
         !desktop_exec_quote(entry.program, exec))
         return false;
     text = "[Desktop Entry]\n"
@@ -169,6 +172,9 @@ bool desktop_entry_text(const DesktopEntry& entry, std::string& text) {
     text += "Terminal=false\n";
     if (!entry.categories.empty())
         text += "Categories=" + escape_string(entry.categories) + "\n";
+    // Docks group the running window under its launcher by this class.
+    if (!entry.startup_wm_class.empty())
+        text += "StartupWMClass=" + escape_string(entry.startup_wm_class) + "\n";
     return true;
 }
 

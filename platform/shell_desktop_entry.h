@@ -12,6 +12,12 @@
 
 // The Exec value (as it stands in the file) that starts program with no arguments; false when
 // the path cannot be written (empty, a control character, not UTF-8).
+//
+// A path with a % is started through the shell: sh -c "exec \"\$0\"" "path". The rules write
+// its % as %%, which is sound, but GLib's launchers check that the first word names a program
+// before they turn %% back into %, and drop the launcher when it does not; sh always exists and
+// runs the program as itself (even a path with an =, which env would take for a variable).
+// Other paths stay the one quoted argument.
 bool desktop_exec_quote(std::string_view program, std::string& exec_value);
 
 // The inverse: the argument vector that an Exec value as it stands in the file means. Field codes
@@ -26,6 +32,7 @@ struct DesktopEntry {
     std::string working_directory;  // Path= (empty: none)
     std::string icon;               // icon theme name or absolute file (empty: none)
     std::string categories;         // "Game;LogicGame;" (empty: none)
+    std::string startup_wm_class;   // the window class the program's window bears (empty: none)
 };
 
 // The file's text; false when a field cannot be written (see desktop_exec_quote).

@@ -5,6 +5,12 @@
 #include "platform/text_utf8.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -52,6 +58,16 @@ std::string clean_absolute(const std::string& path) {
     return clean.empty() ? "/" : clean;
 }
 
+// The home directory of the named user; empty when there is no such user.
+std::string home_of(const std::string& user) {
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (getpwnam_r(user.c_str(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+        return {};
+    return found->pw_dir;
+}
+
 }  // namespace
 
 std::string propose_install_path(bool german) {
@@ -82,11 +98,13 @@ bool typed_install_path(const std::string& typed, std::string& install_dir) {
         path.pop_back();
     if (path.empty())
         return false;
-    if (path == "~" || path.starts_with("~/")) {
-        const std::string home = shell_home_directory();
-        if (home.empty())
+    if (path.front() == '~') {
+        const std::size_t slash = std::min(path.find('/'), path.size());
+        const std::string user = path.substr(1, slash - 1);
+        const std::string home = user.empty() ? shell_home_directory() : home_of(user);
+        if (home.empty() || home.front() != '/')
             return false;
-        path = home + path.substr(1);
+        path = home + path.substr(slash);
     } else if (path.front() != '/') {
         const std::string cwd = file_current_directory();
         if (cwd.empty())
@@ -98,4 +116,18 @@ bool typed_install_path(const std::string& typed, std::string& install_dir) {
         return false;
     install_dir = path;
     return true;
+}
+
+bool install_directory_trusted(const std::string& dir) {
+    struct stat st {};
+    if (lstat(dir.c_str(), &st) != 0)
+        return errno == ENOENT;
+    // A link that another user owns could be pointed somewhere else after this check.
+    if (S_ISLNK(st.st_mode) && st.st_uid != geteuid() && st.st_uid != 0)
+        return false;
+    char real[PATH_MAX];
+    if (!realpath(dir.c_str(), real) || stat(real, &st) != 0)
+        return false;  // a dangling link: someone else may make what it names
+    const bool open_to_all = (st.st_mode & S_IWOTH) != 0 && (st.st_mode & S_ISVTX) == 0;
+    return st.st_uid == geteuid() && !open_to_all;
 }

@@ -3,11 +3,14 @@
 #include "platform/file_copy.h"
 #include "platform/file_system.h"
 #include "platform/registry.h"
+#include "platform/shell_names.h"
+#include "setup/removal.h"
 #include "setup/setup_ids.h"
 #include "setup/setup_registry.h"
 #include "setup/setup_state.h"
 
 #include <string>
+#include <vector>
 
 const DistributionFile distribution_files[5] = {
     {"d1", "Kreisla.exe", "Whirlytiles.exe", 103},
@@ -38,6 +41,12 @@ std::size_t characters(const std::string& s) {
     for (const char c : s)
         n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return n;
+}
+
+std::string with_slash(std::string path) {
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path;
 }
 
 std::string without_trailing_slash(std::string path) {
@@ -83,30 +92,30 @@ bool read_installed_directory(const InstallationView& view) {
     return true;
 }
 
-// Copies one file by the rule of the mode; false after the warning that stops the work.
-bool copy_one(const std::string& source, const std::string& target, bool only_if_installed,
-              const InstallationView& view) {
-    if (update()) {
-        // The old file is replaced only once the new one is whole beside it, so a missing or
-        // broken distribution never costs the installed game.
-        if (only_if_installed && !file_exists(target))
-            return true;
-        if (!file_copy_replace(source, target)) {
-            view.warn(IDS_COPY_FAILED, IDS_COPY_FAILED_CAPTION);
+// The real name of a file in dir that name means, in whatever case it was written, or name
+// itself when there is none.
+std::string resolved(const std::string& dir, const char* name) { return shell_resolve_path_ignoring_case(dir, name); }
+
+bool present(const std::string& dir, const char* name) {
+    return file_exists(dir + name) || !shell_find_names_ignoring_case(dir, name).empty();
+}
+
+// An installation writes into a directory only when nothing there has the name of a file it
+// writes or of one a removal deletes, in any case: so no file of the user's is ever overwritten
+// now or deleted later.
+bool target_names_free(const std::string& dir) {
+    for (int i = 0; i < 5; ++i) {
+        const DistributionFile& file = distribution_files[i];
+        if (present(dir, file.german_target) || present(dir, file.english_target))
             return false;
-        }
-        return true;
     }
-    if (file_exists(target)) {
-        view.warn(IDS_ABORTED, IDS_FILES_EXIST);
-        return false;
-    }
-    if (!file_copy_new(source, target)) {
-        view.warn(IDS_COPY_FAILED, IDS_COPY_FAILED_CAPTION);
-        return false;
-    }
+    for (const char* name : removed_files)
+        if (present(dir, name))
+            return false;
     return true;
 }
+
+CopySource kind_of(int index) { return index == 0 ? CopySource::program : CopySource::any_file; }
 
 }  // namespace
 
@@ -123,6 +132,13 @@ int installation_range() {
 bool run_installation(const InstallationView& view) {
     view.set_position(0);
     view.set_range(installation_range());
+
+    // Checked before anything is written, so that a refused installation leaves no trace and the
+    // next start installs anew.
+    if (!update() && !target_names_free(with_slash(setup_state.install_dir))) {
+        view.warn(IDS_ABORTED, IDS_FILES_EXIST);
+        return false;
+    }
 
     RegistryKey key;
     registry_delete_key(RegistryRoot::local_machine, version_key_path);
@@ -142,19 +158,36 @@ bool run_installation(const InstallationView& view) {
 
     // From here on the directory ends in "/"; the links are made from it too.
     std::string& dir = setup_state.install_dir;
-    if (dir.empty() || dir.back() != '/')
-        dir += '/';
+    dir = with_slash(dir);
+    // An update replaces all its files or none: each new copy waits beside its target until the
+    // last one is whole.
+    std::vector<StagedCopy> staged;
     for (int i = 0; i < 5; ++i) {
         const DistributionFile& file = distribution_files[i];
         if (!update() && !help_file_wanted(i))
             continue;
-        // An update renews the help files that are there and adds none, but counts them anyway.
-        const bool only_if_installed = update() && (i == german_help || i == english_help);
-        const std::string target = dir + (setup_state.german ? file.german_target : file.english_target);
-        if (!copy_one(setup_state.source_dir + file.source, target, only_if_installed, view))
+        const char* name = setup_state.german ? file.german_target : file.english_target;
+        const std::string source = resolved(setup_state.source_dir, file.source);
+        bool ok = true;
+        if (update()) {
+            // An update renews the help files that are there and adds none, but counts them anyway.
+            const bool help = i == german_help || i == english_help;
+            if (!help || present(dir, name))
+                ok = file_copy_stage(source, resolved(dir, name), kind_of(i), staged);
+        } else {
+            ok = file_copy_new(source, dir + name, kind_of(i));
+        }
+        if (!ok) {
+            file_copy_discard(staged);
+            view.warn(IDS_COPY_FAILED, IDS_COPY_FAILED_CAPTION);
             return false;
+        }
         position += file.increment;
         view.set_position(position);
+    }
+    if (update() && !file_copy_commit(staged)) {
+        view.warn(IDS_COPY_FAILED, IDS_COPY_FAILED_CAPTION);
+        return false;
     }
     return true;
 }

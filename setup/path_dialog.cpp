@@ -44,25 +44,37 @@ bool directory_ready(Dialog& dialog, const std::string& dir) {
     const std::string text = setup_state.german ? "Soll das Verzeichnis " + dir + " erstellt werden ?"
                                                 : "Should the directory " + dir + " be created ?";
     const char* caption = setup_state.german ? "Verzeichnis existiert nicht !" : "Path does not exist !";
-    if (show_message_box(dialog_window(dialog), text, caption, MessageBoxKind::question) != MessageBoxResult::yes)
+    // The question comes without a beep.
+    if (show_message_box(dialog_window(dialog), text, caption, MessageButtons::yes_no, MessageIcon::question) !=
+        MessageBoxResult::yes)
         return false;
     file_create_directory(dir);
     return true;
 }
 
+void refuse_path(Dialog& dialog) {
+    show_setup_warning(dialog_window(dialog), IDS_PATH_UNUSABLE, IDS_ATTENTION);
+    set_control_focus(dialog, IDC_PATH);
+}
+
 void accept_path(Dialog& dialog) {
     std::string dir;
-    if (!typed_install_path(control_text(dialog, IDC_PATH), dir)) {
-        show_setup_warning(dialog_window(dialog), IDS_PATH_UNUSABLE, IDS_ATTENTION);
+    if (!typed_install_path(control_text(dialog, IDC_PATH), dir) || !install_directory_trusted(dir)) {
+        refuse_path(dialog);
+        return;
+    }
+    if (!directory_ready(dialog, dir)) {
         set_control_focus(dialog, IDC_PATH);
+        return;
+    }
+    // Asked again once it exists: the name may have been taken meanwhile.
+    if (!install_directory_trusted(dir)) {
+        refuse_path(dialog);
         return;
     }
     setup_state.install_dir = dir;
     setup_state.both_help_files = is_checked(dialog, IDC_BOTH_HELP_FILES);
-    if (directory_ready(dialog, dir))
-        end_dialog(dialog, 1);
-    else
-        set_control_focus(dialog, IDC_PATH);
+    end_dialog(dialog, 1);
 }
 
 bool path_procedure(Dialog& dialog, DialogMessage message, int id) {

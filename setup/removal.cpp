@@ -33,8 +33,11 @@ void delete_product_key(RegistryRoot root) {
         registry_delete_key(maker, product_key_name);
 }
 
-// The closing note names the running setup program as it is really called ("Setup.exe").
+// The closing note names the running setup program as it is really called, wherever it was
+// started from; the working directory stands in only when the program cannot name itself.
 std::string setup_program_path() {
+    if (!setup_state.program_file.empty())
+        return setup_state.program_file;
     std::string cwd = file_current_directory();
     while (cwd.size() > 1 && cwd.back() == '/')
         cwd.pop_back();

@@ -14,7 +14,23 @@
 #include "setup/setup_state.h"
 #include "setup/shortcut_dialog.h"
 
+#include <string>
+#include <unistd.h>
+
 namespace {
+
+// The running program's own file, links resolved; empty when the system cannot name it.
+std::string running_program_file() {
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (n <= 0 || static_cast<std::size_t>(n) == sizeof buffer)
+        return {};
+    std::string path(buffer, static_cast<std::size_t>(n));
+    // A program file replaced or deleted while it runs no longer has a name to give.
+    if (path.ends_with(" (deleted)") || !file_exists(path))
+        return {};
+    return path;
+}
 
 constexpr int exit_done = 0;
 constexpr int exit_stopped = -1;
@@ -35,6 +51,7 @@ void remove_with_message_boxes() {
 }  // namespace
 
 int run_setup() {
+    setup_state.program_file = running_program_file();
     setup_state.source_dir = file_current_directory();
     if (setup_state.source_dir.empty() || setup_state.source_dir.back() != '/')
         setup_state.source_dir += '/';

@@ -9,6 +9,7 @@ struct SetupState {
     int mode = 1;         // 1 install, 2 update, 3 remove, -1 cancel
     std::string source_dir;   // working directory at start, ending in "/": the distribution files
     std::string install_dir;  // typed in the path dialog, or the installed "DataPath"
+    std::string program_file; // the running setup program by its real path (empty: unknown)
     bool both_help_files = false;
     bool install_started = false;  // the progress dialog's first paint has begun the work
     QProgressBar* progress_bar = nullptr;

@@ -23,6 +23,8 @@ void create_shortcut(ShellFolder folder) {
     entry.working_directory = dir;
     entry.icon = "applications-games";
     entry.categories = "Game;LogicGame;";
+    // The game names its window's class after the program it was installed as.
+    entry.startup_wm_class = setup_state.german ? "Kreisla" : "Whirlytiles";
     // Desktops start a launcher lying on the desktop only when it may be run.
     desktop_entry_write(folder_path + (folder_path.back() == '/' ? "" : "/") + shortcut_file_name(), entry,
                         folder == ShellFolder::desktop);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <vector>
 
 #include "tests/support/temp_home.h"
 
@@ -109,4 +110,54 @@ TEST(platform_file_system, DeleteTakesFilesAndLinksButNoDirectory) {
     EXPECT_TRUE(file_is_directory((home.work / "new").string()));
     EXPECT_FALSE(file_is_directory((home.work / "target").string()));
     EXPECT_EQ(file_current_directory(), home.work.string());
+}
+
+// A set of copies replaces its targets together: when one cannot be put in place, the ones
+// already replaced get their old files back, and no copy or second name is left anywhere.
+TEST(platform_file_copy, StagedCopiesReplaceAllOrNone) {
+    Files f;
+    write_bytes(f.in_target("a"), "old a");
+    fs::create_directory(f.target_dir / "b");
+    write_bytes(f.in_target("c"), "old c");
+    std::vector<StagedCopy> staged;
+    ASSERT_TRUE(file_copy_stage(f.text.string(), f.in_target("a"), CopySource::any_file, staged));
+    ASSERT_TRUE(file_copy_stage(f.text.string(), f.in_target("b"), CopySource::any_file, staged)) << "an empty directory";
+    ASSERT_TRUE(file_copy_stage(f.text.string(), f.in_target("new"), CopySource::any_file, staged));
+    ASSERT_TRUE(file_copy_stage(f.program.string(), f.in_target("c"), CopySource::program, staged));
+    EXPECT_EQ(read_bytes(f.in_target("a")), "old a") << "nothing replaced before the commit";
+    // Meanwhile c's name is taken by a directory with contents: the set cannot go in whole.
+    fs::remove(f.target_dir / "c");
+    fs::create_directories(f.target_dir / "c" / "sub");
+    EXPECT_FALSE(file_copy_commit(staged));
+    EXPECT_TRUE(staged.empty());
+    EXPECT_EQ(read_bytes(f.in_target("a")), "old a");
+    EXPECT_TRUE(fs::is_directory(f.target_dir / "b"));
+    EXPECT_FALSE(fs::exists(f.target_dir / "new"));
+    EXPECT_EQ(entries_in(f.target_dir), 3u) << "a, b, c and nothing else";
+
+    fs::remove_all(f.target_dir / "c");
+    write_bytes(f.in_target("c"), "old c");
+    ASSERT_TRUE(file_copy_stage(f.text.string(), f.in_target("a"), CopySource::any_file, staged));
+    ASSERT_TRUE(file_copy_stage(f.program.string(), f.in_target("c"), CopySource::program, staged));
+    EXPECT_TRUE(file_copy_commit(staged));
+    EXPECT_EQ(read_bytes(f.in_target("a")), "readme\r\n");
+    EXPECT_EQ(read_bytes(f.in_target("c")), read_bytes(f.program));
+    EXPECT_EQ(entries_in(f.target_dir), 3u) << "no old file kept beside the new ones";
+
+    ASSERT_TRUE(file_copy_stage(f.text.string(), f.in_target("a"), CopySource::any_file, staged));
+    file_copy_discard(staged);
+    EXPECT_EQ(entries_in(f.target_dir), 3u);
+    EXPECT_EQ(read_bytes(f.in_target("a")), "readme\r\n");
+}
+
+// Sources are taken by their own name only: a link is refused whatever it points at, and a
+// program must carry a run bit.
+TEST(platform_file_copy, SourcesMustBePlainFilesAndProgramsRunnable) {
+    Files f;
+    fs::create_symlink(f.program, f.home.work / "link");
+    EXPECT_FALSE(file_copy_new((f.home.work / "link").string(), f.in_target("x")));
+    EXPECT_FALSE(file_copy_replace((f.home.work / "link").string(), f.in_target("y")));
+    EXPECT_FALSE(file_copy_new(f.text.string(), f.in_target("z"), CopySource::program));
+    EXPECT_TRUE(file_copy_new(f.program.string(), f.in_target("w"), CopySource::program));
+    EXPECT_EQ(entries_in(f.target_dir), 1u);
 }

@@ -28,6 +28,7 @@ DesktopEntry sample_entry(const std::string& program) {
     entry.working_directory = fs::path(program).parent_path().string();
     entry.icon = "applications-games";
     entry.categories = "Game;LogicGame;";
+    entry.startup_wm_class = "Kreisla";
     return entry;
 }
 
@@ -45,6 +46,13 @@ std::string validate(const fs::path& file) {
     return output;
 }
 
+// The command line a launcher of program runs.
+std::vector<std::string> started(const std::string& program) {
+    if (program.find('%') == std::string::npos)
+        return {program};
+    return {"sh", "-c", "exec \"$0\"", program};
+}
+
 bool validator_available() { return std::system("command -v desktop-file-validate >/dev/null 2>&1") == 0; }
 
 }  // namespace
@@ -56,7 +64,10 @@ TEST(platform_shell_desktop_entry, ExecQuotesEveryAwkwardPathAndParsesBackToIt) 
         {"double quote", "/home/u/a\"b/K.exe", R"("/home/u/a\\"b/K.exe")"},
         {"single quote", "/home/u/it's/K.exe", R"("/home/u/it's/K.exe")"},
         {"dollar and backtick", "/home/u/$HOME`id`/K.exe", R"("/home/u/\\$HOME\\`id\\`/K.exe")"},
-        {"percent", "/home/u/100%f/K.exe", R"("/home/u/100%%f/K.exe")"},
+        // GLib's launchers drop an entry whose first word holds a %: such a path starts
+        // through sh, which always exists.
+        {"percent", "/home/u/100%f/K.exe", R"(sh -c "exec \\"\\$0\\"" "/home/u/100%%f/K.exe")"},
+        {"percent and equals", "/home/u/a=b%/K.exe", R"(sh -c "exec \\"\\$0\\"" "/home/u/a=b%%/K.exe")"},
         {"backslash", "/home/u/a\\b/K.exe", R"("/home/u/a\\\\b/K.exe")"},
         {"shell characters", "/tmp/a;b|c&d<e>f*g?h#i(j)~k/K.exe", R"("/tmp/a;b|c&d<e>f*g?h#i(j)~k/K.exe")"},
         {"umlauts", "/home/jörg/Spiele/Kreisla.exe", R"("/home/jörg/Spiele/Kreisla.exe")"},
@@ -68,7 +79,7 @@ TEST(platform_shell_desktop_entry, ExecQuotesEveryAwkwardPathAndParsesBackToIt) 
         EXPECT_EQ(exec, c.exec) << c.what;
         std::vector<std::string> args;
         ASSERT_TRUE(desktop_exec_parse(exec, args)) << c.what << ": " << exec;
-        EXPECT_EQ(args, std::vector<std::string>{c.path}) << c.what;
+        EXPECT_EQ(args, started(c.path)) << c.what;
     }
 }
 
@@ -128,7 +139,9 @@ TEST(platform_shell_desktop_entry, WrittenEntryCarriesTheLauncherKeysAndPassesTh
     ASSERT_TRUE(desktop_entry_value(text, "Exec", value));
     std::vector<std::string> args;
     ASSERT_TRUE(desktop_exec_parse(value, args));
-    EXPECT_EQ(args, std::vector<std::string>{(dir / "Kreisla.exe").string()});
+    EXPECT_EQ(args, started((dir / "Kreisla.exe").string()));
+    ASSERT_TRUE(desktop_entry_value(text, "StartupWMClass", value));
+    EXPECT_EQ(value, "Kreisla");
     ASSERT_TRUE(desktop_entry_value(text, "Path", value));
     std::string escaped_dir = dir.string();
     escaped_dir.insert(escaped_dir.rfind('\\'), 1, '\\');

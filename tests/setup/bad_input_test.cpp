@@ -97,7 +97,8 @@ TEST(setup_bad_input, TypedInstallationPaths) {
         create_shortcut(ShellFolder::start_menu);
         std::vector<std::string> args;
         ASSERT_TRUE(desktop_exec_parse(launcher_value("Exec"), args));
-        EXPECT_EQ(args, std::vector<std::string>{dir + "/Kreisla.exe"}) << "the launcher starts exactly that program";
+        EXPECT_EQ(args.back(), dir + "/Kreisla.exe") << "the launcher starts exactly that program";
+        EXPECT_TRUE(args.size() == 1 || (args.size() == 4 && args[0] == "sh")) << "by itself, or through sh for a %";
         std::string path;
         ASSERT_TRUE(desktop_unescape_string(launcher_value("Path"), path));
         EXPECT_EQ(path, dir);

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "setup/setup_ids.h"
@@ -66,7 +67,7 @@ TEST_P(SetupDiskFullTest, InstallationStopsWithItsMessageAndKeepsEverythingElse)
     EXPECT_TRUE(game_is_installed()) << "so the next start offers update and removal";
 }
 
-// An update replaces each file only once its new copy is whole.
+// An update replaces its files only once every new copy is whole.
 TEST_P(SetupDiskFullTest, UpdateKeepsTheInstalledFilesWhole) {
     SetupFixture f;
     DiskFull full(GetParam(), f.target);
@@ -81,9 +82,7 @@ TEST_P(SetupDiskFullTest, UpdateKeepsTheInstalledFilesWhole) {
     full.disarm();
 
     EXPECT_EQ(f.warnings, copy_failed);
-    auto expected = installed;
-    expected["Kreisla.exe"] = "game program 1.1";
-    EXPECT_EQ(contents(f.target), expected) << "the old Setup.exe stays, and no temporary copy";
+    EXPECT_EQ(contents(f.target), installed) << "all old files stay, the new program too waits for the rest";
     EXPECT_EQ(fs::status(f.target / "Setup.exe").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
 }
 
@@ -131,5 +130,103 @@ TEST(setup_faults, ADistributionFileThatIsNoFileStopsWithTheCopyMessage) {
         EXPECT_EQ(f.warnings, copy_failed);
         EXPECT_EQ(f.positions.back(), 137);
         EXPECT_EQ(contents(f.target), (std::map<std::string, std::string>{{"Kreisla.exe", "game program"}}));
+    }
+}
+
+// An update whose disk fills up at any one of its five copies: every installed file as before,
+// byte for byte, and no copy left beside them.
+TEST_P(SetupDiskFullTest, UpdateFullAtAnyCopyLeavesTheInstallationAsItWas) {
+    const char* sources[] = {"d1", "d2", "d3", "Setup.exe", "README.TXT"};
+    for (const char* big : sources) {
+        SCOPED_TRACE(big);
+        SetupFixture f;
+        DiskFull full(GetParam(), f.target);
+        if (!full.ready())
+            GTEST_SKIP() << "a tmpfs needs root";
+        ASSERT_TRUE(f.install(true, true));
+        const auto installed = contents(f.target);
+        for (const char* source : sources)
+            f.write_dist(source, std::string(source) + " 1.1", 0755);
+        f.write_dist(big, std::string(64 * 1024, 'n'), 0755);
+        ASSERT_TRUE(full.arm(room));
+        EXPECT_FALSE(f.update(true));
+        full.disarm();
+        EXPECT_EQ(f.warnings, copy_failed);
+        EXPECT_EQ(contents(f.target), installed);
+    }
+}
+
+// A distribution file that is missing, unreadable, no plain file, or a link (even to a readable
+// file, as one planted in the distribution would be), or a game program that cannot be run:
+// the update stops with the copy message and changes nothing.
+TEST(setup_faults, AnUpdateWithABadDistributionFileChangesNothing) {
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& source);
+    };
+    const Case cases[] = {
+        {"missing", [](const fs::path&) {}},
+        {"unreadable",
+         [](const fs::path& p) {
+             write_bytes(p, "new");
+             fs::permissions(p, fs::perms::none);
+         }},
+        {"a directory", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a link to a readable file", [](const fs::path& p) { fs::create_symlink("/etc/passwd", p); }},
+    };
+    for (const char* source : {"d1", "d2", "d3", "Setup.exe", "README.TXT"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(source) + ", " + c.what);
+            if (std::string(c.what) == "unreadable" && running_as_root())
+                continue;  // root reads it anyway
+            SetupFixture f;
+            ASSERT_TRUE(f.install(false, true));
+            const auto installed = contents(f.target);
+            for (const char* other : {"d1", "d2", "d3", "Setup.exe", "README.TXT"})
+                f.write_dist(other, std::string(other) + " 1.1", 0755);
+            fs::remove(f.dist / source);
+            c.make(f.dist / source);
+            EXPECT_FALSE(f.update(false));
+            EXPECT_EQ(f.warnings, copy_failed);
+            EXPECT_EQ(contents(f.target), installed);
+        }
+    }
+    SetupFixture f;
+    ASSERT_TRUE(f.install(false, true));
+    const auto installed = contents(f.target);
+    f.write_dist("d1", "not a program", 0644);
+    EXPECT_FALSE(f.update(false)) << "a game program without a run bit";
+    EXPECT_EQ(contents(f.target), installed);
+}
+
+// The same for an installation: a d1 that is a link (a stand-in for one another user planted) or
+// cannot be run is never installed as the game.
+TEST(setup_faults, AnInstallationNeverCopiesALinkedOrUnrunnableProgram) {
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& d1, const fs::path& dist);
+    };
+    const Case cases[] = {
+        {"a link to /etc/passwd", [](const fs::path& d1, const fs::path&) { fs::create_symlink("/etc/passwd", d1); }},
+        {"another user's link to a program",
+         [](const fs::path& d1, const fs::path& dist) {
+             write_bytes(dist / "real", "game program");
+             fs::permissions(dist / "real", fs::perms(0755));
+             fs::create_symlink(dist / "real", d1);
+             if (running_as_root()) {
+                 ASSERT_EQ(lchown(d1.c_str(), 4242, 4242), 0);
+             }
+         }},
+        {"not runnable", [](const fs::path& d1, const fs::path&) { write_bytes(d1, "game program"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetupFixture f;
+        fs::remove(f.dist / "d1");
+        c.make(f.dist / "d1", f.dist);
+        EXPECT_FALSE(f.install(true, true));
+        EXPECT_EQ(f.warnings, copy_failed);
+        EXPECT_EQ(f.positions.back(), 34);
+        EXPECT_TRUE(contents(f.target).empty());
     }
 }

@@ -224,7 +224,7 @@ TEST(setup_flow, AFailedInstallationCannotBeClosedAndEndsWithMinusOne) {
     EXPECT_TRUE(driver.finished());
     EXPECT_EQ(warning_owner, "Installing Whirlytiles '97 ...");
     EXPECT_FALSE(contains(driver.shown.captions, "Dialog")) << "no shortcut dialog after a failure";
-    EXPECT_TRUE(game_is_installed());
+    EXPECT_FALSE(game_is_installed()) << "refused before anything was written: the next start installs anew";
 }
 
 TEST(setup_flow, TheInstalledLanguageChoosesTheChoiceDialogsLanguage) {
@@ -306,7 +306,34 @@ TEST(setup_flow, RemovalAsksThenSaysWhichFileIsLeftToDelete) {
     EXPECT_EQ(run_setup(), 0);
     EXPECT_TRUE(driver.finished());
     EXPECT_EQ(question, setup_string(2));
-    EXPECT_EQ(farewell, setup_string(36) + "\n" + f.dist.string() + "/Setup.exe");
+    EXPECT_EQ(farewell, setup_string(36) + "\n" + fs::read_symlink("/proc/self/exe").string())
+        << "the running program, wherever it lies";
     EXPECT_EQ(f.installed(), std::vector<std::string>{"Setup.exe"});
     EXPECT_FALSE(game_is_installed());
+}
+
+// A directory anyone may write in (no sticky bit) could have its program swapped by another
+// user: the path dialog refuses it and stays open.
+TEST(setup_flow, PathDialogRefusesADirectoryOthersMayWriteIn) {
+    SetupFixture f;
+    fs::permissions(f.target, fs::perms(0777));
+    std::string refusal;
+    ModalDriver driver({
+        {language_caption, [](QWidget& w) { click(w, "Continue / Weiter"); }},
+        {german_path_caption,
+         [&](QWidget& w) {
+             set_path(w, f.target.string());
+             click(w, "Kreisla '97 &installieren");
+         }},
+        {setup_string(7),
+         [&](QWidget& w) {
+             refusal = box_text(w);
+             answer(w, QMessageBox::Ok);
+         }},
+        {german_path_caption, [](QWidget& w) { click(w, "Setup &abbrechen"); }},
+    });
+    EXPECT_EQ(run_setup(), -1);
+    EXPECT_TRUE(driver.finished());
+    EXPECT_EQ(refusal, setup_string(43));
+    EXPECT_TRUE(nothing_written(f));
 }

@@ -85,24 +85,29 @@ TEST(setup_installation, ReinstallationResetsTheGamesSettingsAndRenewsTheVersion
     EXPECT_FALSE(registry_key_exists(machine, std::string(version_key_path) + "\\Leftover"));
 }
 
-TEST(setup_installation, AnExistingReadmeStopsTheInstallationAfterTheOtherCopies) {
-    SetupFixture f;
-    write_bytes(f.target / "Readme.txt", "the user's own");
-    EXPECT_FALSE(f.install(true, true));
-    EXPECT_EQ(f.warnings, (std::vector<std::pair<int, int>>{{IDS_ABORTED, IDS_FILES_EXIST}}));
-    EXPECT_EQ(f.installed(), (Names{"Kreisla.exe", "Kreisla.hlp", "Readme.txt", "Setup.exe", "Whirlytiles.hlp"}));
-    EXPECT_EQ(read_bytes(f.target / "Readme.txt"), "the user's own");
-    EXPECT_EQ(f.positions.back(), 245);
-    EXPECT_EQ(registry_value(user, settings_key_path, "Language"), "Deutsch") << "the registry part is done";
-    EXPECT_TRUE(game_is_installed()) << "so the next start offers update and removal";
-}
-
-TEST(setup_installation, ADirectoryInThePlaceOfAFileCountsAsExisting) {
+// Any name the installation would write, or a later removal would delete, in any case: the
+// installation stops before it writes anything, so nothing of the user's is overwritten now or
+// deleted later, and the next start installs anew.
+TEST(setup_installation, AUsersFileOfAnyCaseStopsItBeforeAnythingIsWritten) {
+    const char* names[] = {"Readme.txt", "README.TXT", "readme.txt", "Kreisla.exe", "KREISLA.EXE", "whirlytiles.exe",
+                           "Kreisla.hlp", "WHIRLYTILES.HLP", "Setup.exe", "setup.exe", "Kreisla.GID",
+                           "whirlytiles.gid", "Highs.KLA", "highs.exp"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        SetupFixture f;
+        write_bytes(f.target / name, "the user's own");
+        EXPECT_FALSE(f.install(true, false));
+        EXPECT_EQ(f.warnings, (std::vector<std::pair<int, int>>{{IDS_ABORTED, IDS_FILES_EXIST}}));
+        EXPECT_EQ(f.installed(), Names{name});
+        EXPECT_EQ(read_bytes(f.target / name), "the user's own");
+        EXPECT_TRUE(f.positions.empty());
+        EXPECT_FALSE(game_is_installed());
+        EXPECT_EQ(registry_value(user, settings_key_path, "Language"), "<no key>");
+    }
     SetupFixture f;
     fs::create_directory(f.target / "Kreisla.exe");
-    EXPECT_FALSE(f.install(true, false));
+    EXPECT_FALSE(f.install(true, false)) << "a directory in a file's place counts as existing";
     EXPECT_EQ(f.warnings, (std::vector<std::pair<int, int>>{{IDS_ABORTED, IDS_FILES_EXIST}}));
-    EXPECT_EQ(f.positions.back(), 34);
 }
 
 TEST(setup_installation, AFailedCopyStopsWithItsMessage) {
@@ -225,4 +230,26 @@ TEST(setup_update, StopsWhenTheInstallationCannotBeFound) {
         EXPECT_EQ(game_is_installed(), c.still_installed) << c.what;
         EXPECT_EQ(read_bytes(f.target / "Kreisla.exe"), "game program") << c.what;
     }
+}
+
+// Names compare without regard to case: in the distribution, and in an installation whose
+// files the user renamed; an update replaces those files under their names and adds no second.
+TEST(setup_update, FindsEveryFileInWhateverCaseItHas) {
+    SetupFixture f;
+    fs::rename(f.dist / "README.TXT", f.dist / "readme.txt");
+    fs::rename(f.dist / "Setup.exe", f.dist / "SETUP.EXE");
+    ASSERT_TRUE(f.install(true, false));
+    EXPECT_EQ(read_bytes(f.target / "Readme.txt"), "readme");
+    EXPECT_EQ(read_bytes(f.target / "Setup.exe"), "setup program");
+
+    fs::rename(f.target / "Kreisla.exe", f.target / "KREISLA.EXE");
+    fs::rename(f.target / "Kreisla.hlp", f.target / "kreisla.HLP");
+    write_bytes(f.target / "whirlytiles.hlp.txt", "the user's notes");
+    f.write_dist("d1", "game program 1.1", 0755);
+    f.write_dist("d2", "Hilfe 1.1", 0644);
+    ASSERT_TRUE(f.update(true));
+    EXPECT_EQ(f.installed(), (Names{"KREISLA.EXE", "Readme.txt", "Setup.exe", "kreisla.HLP", "whirlytiles.hlp.txt"}));
+    EXPECT_EQ(read_bytes(f.target / "KREISLA.EXE"), "game program 1.1");
+    EXPECT_EQ(read_bytes(f.target / "kreisla.HLP"), "Hilfe 1.1");
+    EXPECT_EQ(read_bytes(f.target / "whirlytiles.hlp.txt"), "the user's notes");
 }

@@ -40,8 +40,10 @@ TEST(setup_shortcuts, LaunchersStartTheInstalledProgramInItsDirectory) {
             ASSERT_TRUE(fs::exists(link)) << link;
             std::vector<std::string> args;
             ASSERT_TRUE(desktop_exec_parse(value_of(link, "Exec"), args)) << link;
-            EXPECT_EQ(args, std::vector<std::string>{program.string()}) << "the real name, not KREISLA.EXE";
+            ASSERT_EQ(args.size(), 4u) << "a path with a % starts through sh";
+            EXPECT_EQ(args.back(), program.string()) << "the real name, not KREISLA.EXE";
             EXPECT_EQ(value_of(link, "Name"), name);
+            EXPECT_EQ(value_of(link, "StartupWMClass"), name) << "the class of the game's window";
             EXPECT_EQ(value_of(link, "Type"), "Application");
             EXPECT_EQ(value_of(link, "Terminal"), "false");
             EXPECT_NE(value_of(link, "Icon"), "<absent>");

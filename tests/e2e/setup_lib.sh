@@ -1,0 +1,27 @@
+# Helpers of the setup's end-to-end scripts, sourced after lib.sh: finding the setup's next
+# dialog by its caption, keys to it, and the language dialog's English button.
+
+last_window=
+# The id of a visible window whose name matches (an extended regular expression), other than the
+# last one found (a dialog that is just going away); stored in last_window.
+window() {
+    local pattern=$1 wid _
+    for _ in $(seq 200); do
+        wid=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | grep -vx "${last_window:-none}" | head -n 1 || true)
+        if [[ -n $wid ]]; then
+            last_window=$wid
+            sleep 0.4  # let it finish showing (and the window manager frame it)
+            return 0
+        fi
+        sleep 0.1
+    done
+    e2e_fail "no window named \"$pattern\""
+}
+keys() { e2e_key "$last_window" "$@"; }
+
+# In the language dialog: "English", the first of its two radio buttons (it has no mnemonic),
+# chosen by a click on its label.
+choose_english() {
+    xdotool mousemove --window "$last_window" 40 75 click 1
+    sleep 0.2
+}
