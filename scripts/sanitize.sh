@@ -2,12 +2,8 @@
 # Builds every program and test with AddressSanitizer and UndefinedBehaviorSanitizer
 # (KREISLA_SANITIZE) in a build directory of its own and runs the whole test suite there, leak
 # checks included; the end-to-end runs of the game start the sanitized program. Any sanitizer
-# report fails the run. Left out:
-#   soak, soak_short  they measure the game's resident memory, which the sanitizers' own
-#                     bookkeeping makes grow;
-#   setup_e2e         it reads the setup's exit status with `wait` inside $(...), which only
-#                     works when the program has already ended, and the sanitized setup ends
-#                     later (its leak check at exit).
+# report fails the run. Left out: soak and soak_short, which measure the game's resident memory,
+# which the sanitizers' own bookkeeping makes grow.
 #
 #   SANITIZE_BUILD_DIR  build directory (build-asan)
 set -euo pipefail
@@ -26,7 +22,7 @@ export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:strict_init_order=1:c
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 status=0
-ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" -LE '^soak' -E '^setup_e2e$' \
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" -LE '^soak' \
     || status=$?
 echo "sanitize.sh: done in $((SECONDS - started)) s"
 exit "$status"
