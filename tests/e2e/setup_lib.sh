@@ -3,10 +3,11 @@
 
 last_window=
 # The id of a visible window whose name matches (an extended regular expression), other than the
-# last one found (a dialog that is just going away); stored in last_window.
+# last one found (a dialog that is just going away); stored in last_window. Waits up to a minute:
+# a sanitized build on a busy machine is slow to show its next dialog.
 window() {
     local pattern=$1 wid _
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         wid=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | grep -vx "${last_window:-none}" | head -n 1 || true)
         if [[ -n $wid ]]; then
             last_window=$wid
