@@ -19,7 +19,8 @@
 //
 // Texts are UTF-8. No function throws; asking for a control id that the dialog does not have
 // does nothing and reads as empty, unchecked or 0.
-#include <QRect>
+#include "platform/dialog_units.h"
+
 #include <cstddef>
 #include <functional>
 #include <span>
@@ -27,8 +28,6 @@
 #include <string_view>
 #include <utility>
 
-class QFont;
-class QPixmap;
 class QWidget;
 
 inline constexpr int id_ok = 1;
@@ -130,8 +129,6 @@ std::string control_text(Dialog& dialog, int id);
 void set_control_text_at(Dialog& dialog, std::size_t index, std::string_view text);
 
 void set_control_focus(Dialog& dialog, int id);
-void set_control_enabled(Dialog& dialog, int id, bool enabled);
-void set_control_image(Dialog& dialog, int id, const QPixmap& image);
 
 // Radio buttons and check boxes. Checking a radio button unchecks the others of its group.
 void set_checked(Dialog& dialog, int id, bool checked);
@@ -144,7 +141,6 @@ void set_edit_limit(Dialog& dialog, int id, int characters);
 void set_trackbar_range(Dialog& dialog, int id, int minimum, int maximum);
 void set_trackbar_position(Dialog& dialog, int id, int position);
 int trackbar_position(Dialog& dialog, int id);
-void set_trackbar_tick_frequency(Dialog& dialog, int id, int frequency);
 // The band shown by style_selection; kept within the range.
 void set_trackbar_selection(Dialog& dialog, int id, int first, int last);
 std::pair<int, int> trackbar_selection(Dialog& dialog, int id);
@@ -153,11 +149,3 @@ std::pair<int, int> trackbar_selection(Dialog& dialog, int id);
 void set_progress_range(Dialog& dialog, int id, int minimum, int maximum);
 void set_progress_position(Dialog& dialog, int id, int position);
 int progress_position(Dialog& dialog, int id);
-
-// Dialog units of a font, and their conversion to pixels (each value rounded on its own).
-struct DialogBaseUnits {
-    int x = 0;  // average character width
-    int y = 0;  // character height
-};
-DialogBaseUnits dialog_base_units(const QFont& font);
-QRect dialog_rect_to_pixels(const DialogBaseUnits& units, int x, int y, int width, int height);
