@@ -37,7 +37,11 @@ QWidget* dialog_control(Dialog& dialog, int id) {
     return c ? c->widget.data() : nullptr;
 }
 
-void set_dialog_caption(Dialog& dialog, std::string_view caption) { dialog.window->setWindowTitle(qs(caption)); }
+void set_dialog_caption(Dialog& dialog, std::string_view caption) {
+    dialog.window->setWindowTitle(qs(caption));
+    if (dialog.window->isVisible())
+        fit_dialog_window(dialog, false);
+}
 
 void repaint_dialog(Dialog& dialog) {
     if (dialog.window->isVisible())

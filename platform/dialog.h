@@ -71,12 +71,12 @@ enum ControlStyle : unsigned {
 enum DialogStyle : unsigned {
     dialog_plain = 0,             // caption without a close box
     dialog_close_box = 1u << 0,   // caption with a close box (the system menu)
-    dialog_centred = 1u << 1,     // centred on the screen instead of placed at x, y
+    dialog_centred = 1u << 1,     // centred on the owner (the screen without one) instead of placed at x, y
 };
 
 struct DialogTemplate {
     std::string_view caption;
-    int x = 0, y = 0;  // dialog units from the owner window's top-left (the screen's without owner)
+    int x = 0, y = 0;  // dialog units from the owner's client area (below its menu bar; the screen's without owner)
     int width = 0, height = 0;  // client area, dialog units
     std::string_view font = "MS Sans Serif";
     int points = 8;
@@ -107,8 +107,10 @@ struct Dialog;  // a running dialog; valid inside its procedure only
 using DialogProcedure = std::function<bool(Dialog& dialog, DialogMessage message, int id)>;
 
 // Builds the dialog, owned by owner (may be null), runs it modally and returns the result given
-// to end_dialog (0 if the dialog went away otherwise). The owner is made the active window again
-// afterwards.
+// to end_dialog (0 if the dialog went away otherwise). With an owner the dialog is its transient
+// child and blocks only it; without one it blocks the whole program. The window is at least as
+// wide as its caption needs, always on the owner's screen, and the owner is made the active
+// window again afterwards.
 int run_dialog(QWidget* owner, const DialogTemplate& dialog_template,
                std::span<const DialogControl> controls, DialogProcedure procedure);
 

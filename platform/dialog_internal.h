@@ -26,6 +26,9 @@ struct Dialog {
     std::vector<ControlEntry> controls;
     std::vector<std::unique_ptr<QButtonGroup>> groups;
     QPointer<QWidget> initial_focus;
+    QPointer<QWidget> owner;  // the owner's window
+    QRect template_frame;     // the template's position and client size in pixels
+    bool centred = false;
     bool ended = false;
     int result = 0;
 };
@@ -60,6 +63,9 @@ class DialogWindow : public QDialog {
 inline QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// Sizes the window for its caption and the screen; with place, also puts it over its owner.
+void fit_dialog_window(Dialog& dialog, bool place);
 
 // The control builder (dialog_controls.cpp).
 bool takes_focus(ControlKind kind);

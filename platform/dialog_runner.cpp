@@ -2,6 +2,7 @@
 #include "platform/dialog_internal.h"
 #include "platform/dialog_units.h"
 #include "platform/gdi.h"
+#include "platform/window_placement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,8 +11,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {
     if (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) {
@@ -86,6 +87,23 @@ void DialogWindow::announce_shown() {
     send(DialogMessage::shown, 0);
 }
 
+void fit_dialog_window(Dialog& dialog, bool place) {
+    DialogWindow* window = dialog.window;
+    const QRect area = available_area(dialog.owner);
+    const QMargins frame = expected_frame(dialog.owner);
+    // Wider than the template where the caption needs it; the controls stay where they are.
+    QSize client = dialog.template_frame.size();
+    client.setWidth(std::max(client.width(), caption_frame_width(window->windowTitle()) - frame.left() - frame.right()));
+    client = bounded_client_size(client, area, frame);
+    window->setFixedSize(client);
+    if (!place)
+        return;
+    if (dialog.centred)
+        window->move(frame_position_centred(dialog.owner, client, area, frame));
+    else
+        window->move(frame_position_on_area(client_origin(dialog.owner) + dialog.template_frame.topLeft(), client, area, frame));
+}
+
 int run_dialog(QWidget* owner, const DialogTemplate& t, std::span<const DialogControl> controls, DialogProcedure procedure) {
     Dialog dialog;
     dialog.procedure = std::move(procedure);
@@ -97,13 +115,18 @@ int run_dialog(QWidget* owner, const DialogTemplate& t, std::span<const DialogCo
     auto* window = new DialogWindow(dialog, owner_window, flags);
     dialog.window = window;
     std::unique_ptr<DialogWindow> keep(window);
-    window->setModal(true);
+    // Over an owner, the dialog blocks only that window: a help window of its own stays usable.
+    // Without one (the setup program) it blocks the whole program.
+    window->setWindowModality(owner_window ? Qt::WindowModal : Qt::ApplicationModal);
     window->setWindowTitle(qs(t.caption));
     const QFont font = classic_font(t.font, t.points);
     window->setFont(font);
     const DialogBaseUnits units = dialog_base_units(font);
     const QRect frame = dialog_rect_to_pixels(units, t.x, t.y, t.width, t.height);
     window->setFixedSize(frame.size());
+    dialog.owner = owner_window;
+    dialog.template_frame = frame;
+    dialog.centred = t.style & dialog_centred;
 
     dialog.controls.resize(controls.size());
     QButtonGroup* group = nullptr;
@@ -155,18 +178,6 @@ int run_dialog(QWidget* owner, const DialogTemplate& t, std::span<const DialogCo
             apply_text(entry, qs(controls[i].text));
     }
 
-    if (t.style & dialog_centred) {
-        const QScreen* screen = owner_window ? owner_window->screen() : QGuiApplication::primaryScreen();
-        if (screen) {
-            QRect centred(QPoint(0, 0), frame.size());
-            centred.moveCenter(screen->availableGeometry().center());
-            window->move(centred.topLeft());
-        }
-    } else {
-        const QPoint origin = owner_window ? owner_window->geometry().topLeft() : QPoint(0, 0);
-        window->move(origin + frame.topLeft());
-    }
-
     const bool default_focus = dialog.procedure ? dialog.procedure(dialog, DialogMessage::init, 0) : true;
     if (default_focus && !dialog.initial_focus)
         for (const ControlEntry& c : dialog.controls)
@@ -174,8 +185,11 @@ int run_dialog(QWidget* owner, const DialogTemplate& t, std::span<const DialogCo
                 dialog.initial_focus = c.widget;
                 break;
             }
-    if (!dialog.ended)
+    if (!dialog.ended) {
+        // Sized and placed once the procedure has set its caption.
+        fit_dialog_window(dialog, true);
         window->exec();
+    }
     const int result = dialog.ended ? dialog.result : 0;
     dialog.ended = true;  // no message reaches the procedure while the window goes
     keep.reset();
