@@ -50,7 +50,7 @@ void repaint_dialog(Dialog& dialog) {
 
 void set_control_text(Dialog& dialog, int id, std::string_view text) {
     if (ControlEntry* c = find(dialog, id))
-        apply_text(*c, qs(text));
+        apply_text(*c, qs(text), dialog.template_frame.width());
 }
 
 std::string control_text(Dialog& dialog, int id) {
@@ -64,7 +64,7 @@ std::string control_text(Dialog& dialog, int id) {
 
 void set_control_text_at(Dialog& dialog, std::size_t index, std::string_view text) {
     if (index < dialog.controls.size())
-        apply_text(dialog.controls[index], qs(text));
+        apply_text(dialog.controls[index], qs(text), dialog.template_frame.width());
 }
 
 void set_control_focus(Dialog& dialog, int id) {

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 namespace {
 
@@ -45,6 +46,40 @@ const QString single_byte_pattern = QStringLiteral(
     "\\x{02C6}\\x{2030}\\x{0160}\\x{2039}\\x{0152}\\x{017D}\\x{2018}\\x{2019}\\x{201C}\\x{201D}"
     "\\x{2022}\\x{2013}\\x{2014}\\x{02DC}\\x{2122}\\x{0161}\\x{203A}\\x{0153}\\x{017E}\\x{0178}]*");
 
+// DejaVu Sans is wider than the classic dialog font for the same average letter, so a text
+// that filled its rectangle there may need a line more here, one its rectangle has no room for.
+// Such a text grows sideways (within the dialog, around its centre when centred) until its
+// lines fit the template's height; the template's numbers stay as they are.
+void fit_text(ControlEntry& c, int client_width) {
+    auto* label = static_cast<QLabel*>(c.widget.data());
+    if (!label || c.rect.isEmpty())
+        return;
+    const bool centred = label->alignment() & Qt::AlignHCenter;
+    const int widest = centred ? std::min(client_width, 2 * std::min(c.rect.center().x(), client_width - c.rect.center().x()))
+                               : client_width - c.rect.x();
+    int width = c.rect.width();
+    // Only where some width holds the text: one that no width helps keeps its rectangle.
+    if (label->heightForWidth(width) > c.rect.height() && widest > width &&
+        label->heightForWidth(widest) <= c.rect.height()) {
+        int fits = widest;  // the narrowest width that holds the text, found by halving
+        for (int low = width + 1, high = widest; low <= high;) {
+            const int middle = (low + high) / 2;
+            if (label->heightForWidth(middle) <= c.rect.height()) {
+                fits = middle;
+                high = middle - 1;
+            } else {
+                low = middle + 1;
+            }
+        }
+        width = fits;
+    }
+    QRect rect = c.rect;
+    rect.setWidth(width);
+    if (centred)
+        rect.moveLeft(c.rect.center().x() - width / 2);
+    label->setGeometry(rect);
+}
+
 }  // namespace
 
 bool takes_focus(ControlKind kind) {
@@ -60,7 +95,7 @@ bool takes_focus(ControlKind kind) {
     }
 }
 
-void apply_text(ControlEntry& c, const QString& text) {
+void apply_text(ControlEntry& c, const QString& text, int client_width) {
     c.text = text;
     QWidget* w = c.widget;
     if (!w)
@@ -73,6 +108,7 @@ void apply_text(ControlEntry& c, const QString& text) {
         break;
     case ControlKind::text:
         static_cast<QLabel*>(w)->setText(c.buddy ? text : without_mnemonics(text));
+        fit_text(c, client_width);
         break;
     case ControlKind::group_box:
         static_cast<QGroupBox*>(w)->setTitle(c.buddy ? text : without_mnemonics(text));
@@ -115,6 +151,10 @@ QWidget* create_control(Dialog& dialog, ControlEntry& entry, const DialogControl
         label->setAlignment(align | Qt::AlignTop);
         if (row.style & style_sunken)
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // Classic statics draw their text right inside the border; Qt's indent of half an 'x'
+        // inside a frame would cost a sunken text its last line's descenders.
+        label->setIndent(0);
+        label->setMargin(0);
         widget = label;
         break;
     }
@@ -209,5 +249,6 @@ QWidget* create_control(Dialog& dialog, ControlEntry& entry, const DialogControl
     }
     widget->setGeometry(geometry);
     entry.widget = widget;
+    entry.rect = geometry;
     return widget;
 }

@@ -18,6 +18,7 @@ struct ControlEntry {
     QString text;  // as given, mnemonics included
     QPointer<QWidget> widget;
     QPointer<QWidget> buddy;  // the control a text's or group box's mnemonic focuses
+    QRect rect;               // where the template puts it, in pixels
 };
 
 struct Dialog {
@@ -70,4 +71,5 @@ void fit_dialog_window(Dialog& dialog, bool place);
 // The control builder (dialog_controls.cpp).
 bool takes_focus(ControlKind kind);
 QWidget* create_control(Dialog& dialog, ControlEntry& entry, const DialogControl& row, const DialogBaseUnits& units);
-void apply_text(ControlEntry& entry, const QString& text);
+// Sets a control's text; a static text may grow sideways within the client width to show it.
+void apply_text(ControlEntry& entry, const QString& text, int client_width);

@@ -175,7 +175,7 @@ int run_dialog(QWidget* owner, const DialogTemplate& t, std::span<const DialogCo
                 static_cast<QLabel*>(entry.widget.data())->setBuddy(entry.buddy);
         }
         if (entry.kind != ControlKind::icon && entry.kind != ControlKind::bitmap)
-            apply_text(entry, qs(controls[i].text));
+            apply_text(entry, qs(controls[i].text), dialog.template_frame.width());
     }
 
     const bool default_focus = dialog.procedure ? dialog.procedure(dialog, DialogMessage::init, 0) : true;

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -17,7 +18,10 @@ int mul_div(int value, int numerator, int denominator) {
 DialogBaseUnits dialog_base_units(const QFont& font) {
     const QFontMetrics metrics(font);
     const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return DialogBaseUnits{(letters / 26 + 1) / 2, metrics.height()};
+    // A line as the text layout sets it, rounded up: DejaVu Sans at 9 pixels needs 10.5, and a
+    // unit from the rounded-down height would leave an 8-unit text without its descenders.
+    const int line = static_cast<int>(std::ceil(QFontMetricsF(font).height() - 0.01));
+    return DialogBaseUnits{(letters / 26 + 1) / 2, std::max(metrics.height(), line)};
 }
 
 QRect dialog_rect_to_pixels(const DialogBaseUnits& units, int x, int y, int width, int height) {
