@@ -1,9 +1,28 @@
-// Painting of the dialog templates' trackbar.
+// The dialog templates' trackbar: its painting and the value it shows while moved.
 #include "platform/trackbar_widget.h"
 
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QToolTip>
+
+TrackbarWidget::TrackbarWidget(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+    // Only the user's moves: the program setting positions (the Default button) shows nothing.
+    connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        if (action != QAbstractSlider::SliderNoAction)
+            show_value(sliderPosition());
+    });
+    connect(this, &QAbstractSlider::valueChanged, this, [this](int value) { setToolTip(QString::number(value)); });
+    setToolTip(QString::number(value()));
+}
+
+void TrackbarWidget::show_value(int value) {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.sliderPosition = value;
+    const QRect thumb = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    QToolTip::showText(mapToGlobal(QPoint(thumb.center().x(), thumb.top())), QString::number(value), this, thumb);
+}
 
 void TrackbarWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -9,11 +9,16 @@ class QPaintEvent;
 // and show a level the control does not mean.)
 class TrackbarWidget : public QSlider {
   public:
-    explicit TrackbarWidget(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+    explicit TrackbarWidget(QWidget* parent);
     bool show_selection = false;
     int selection_first = 0;
     int selection_last = 0;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    // Moved by the user (mouse or keys), the trackbar shows its value over the thumb: one
+    // step of a long range is too small to see.
+    void show_value(int value);
 };

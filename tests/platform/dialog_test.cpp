@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -474,6 +475,27 @@ TEST(Dialog, StaticTextsShowTheirWholeLines) {
                 EXPECT_NEAR(label->geometry().center().x(), template_px.center().x(), 1) << c.name;
         });
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Dialog, TrackbarShowsItsValueWhileTheUserMovesIt) {
+    TempHome home;
+    Outcome r = run(options, options_controls, [](Dialog& d) {
+        set_trackbar_range(d, 1012, 13, 41);
+        set_trackbar_position(d, 1012, 20);
+        EXPECT_FALSE(QToolTip::isVisible()) << "a position set by the program shows nothing";
+        set_control_focus(d, 1012);
+        press_key(Qt::Key_Right);
+        EXPECT_EQ(trackbar_position(d, 1012), 21);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("21"));
+        EXPECT_EQ(dialog_control(d, 1012)->toolTip(), QStringLiteral("21")) << "and on hovering";
+        QToolTip::hideText();
+    });
+    EXPECT_EQ(r.result, 99);
 }
 
 }  // namespace
