@@ -7,8 +7,10 @@
 // to the caller's procedure and returns the result the procedure passed to end_dialog.
 //
 // Dialog units come from the dialog font: a unit across is a quarter of the average width of
-// the 52 letters, a unit down an eighth of the font's height. The classic fonts map to DejaVu
-// Sans (see classic_font), so a template keeps the proportions it was designed with.
+// the 52 letters, a unit down an eighth of a whole line of the font, descenders included. The
+// classic fonts map to DejaVu Sans (see classic_font), so a template keeps the proportions it
+// was designed with. A static text that DejaVu's letters make longer than its rectangle grows
+// sideways within the dialog, so that no line of it is hidden.
 //
 // Keys and the close box behave as in the classic dialog manager: Enter clicks the default push
 // button (the focused push button, when one has the focus; command id_ok when there is none),
