@@ -7,8 +7,10 @@
 // to the caller's procedure and returns the result the procedure passed to end_dialog.
 //
 // Dialog units come from the dialog font: a unit across is a quarter of the average width of
-// the 52 letters, a unit down an eighth of the font's height. The classic fonts map to DejaVu
-// Sans (see classic_font), so a template keeps the proportions it was designed with.
+// the 52 letters, a unit down an eighth of a whole line of the font, descenders included. The
+// classic fonts map to DejaVu Sans (see classic_font), so a template keeps the proportions it
+// was designed with. A static text that DejaVu's letters make longer than its rectangle grows
+// sideways within the dialog, so that no line of it is hidden.
 //
 // Keys and the close box behave as in the classic dialog manager: Enter clicks the default push
 // button (the focused push button, when one has the focus; command id_ok when there is none),
@@ -19,7 +21,8 @@
 //
 // Texts are UTF-8. No function throws; asking for a control id that the dialog does not have
 // does nothing and reads as empty, unchecked or 0.
-#include <QRect>
+#include "platform/dialog_units.h"
+
 #include <cstddef>
 #include <functional>
 #include <span>
@@ -27,8 +30,6 @@
 #include <string_view>
 #include <utility>
 
-class QFont;
-class QPixmap;
 class QWidget;
 
 inline constexpr int id_ok = 1;
@@ -72,12 +73,12 @@ enum ControlStyle : unsigned {
 enum DialogStyle : unsigned {
     dialog_plain = 0,             // caption without a close box
     dialog_close_box = 1u << 0,   // caption with a close box (the system menu)
-    dialog_centred = 1u << 1,     // centred on the screen instead of placed at x, y
+    dialog_centred = 1u << 1,     // centred on the owner (the screen without one) instead of placed at x, y
 };
 
 struct DialogTemplate {
     std::string_view caption;
-    int x = 0, y = 0;  // dialog units from the owner window's top-left (the screen's without owner)
+    int x = 0, y = 0;  // dialog units from the owner's client area (below its menu bar; the screen's without owner)
     int width = 0, height = 0;  // client area, dialog units
     std::string_view font = "MS Sans Serif";
     int points = 8;
@@ -108,8 +109,10 @@ struct Dialog;  // a running dialog; valid inside its procedure only
 using DialogProcedure = std::function<bool(Dialog& dialog, DialogMessage message, int id)>;
 
 // Builds the dialog, owned by owner (may be null), runs it modally and returns the result given
-// to end_dialog (0 if the dialog went away otherwise). The owner is made the active window again
-// afterwards.
+// to end_dialog (0 if the dialog went away otherwise). With an owner the dialog is its transient
+// child and blocks only it; without one it blocks the whole program. The window is at least as
+// wide as its caption needs, always on the owner's screen, and the owner is made the active
+// window again afterwards.
 int run_dialog(QWidget* owner, const DialogTemplate& dialog_template,
                std::span<const DialogControl> controls, DialogProcedure procedure);
 
@@ -130,8 +133,6 @@ std::string control_text(Dialog& dialog, int id);
 void set_control_text_at(Dialog& dialog, std::size_t index, std::string_view text);
 
 void set_control_focus(Dialog& dialog, int id);
-void set_control_enabled(Dialog& dialog, int id, bool enabled);
-void set_control_image(Dialog& dialog, int id, const QPixmap& image);
 
 // Radio buttons and check boxes. Checking a radio button unchecks the others of its group.
 void set_checked(Dialog& dialog, int id, bool checked);
@@ -144,7 +145,6 @@ void set_edit_limit(Dialog& dialog, int id, int characters);
 void set_trackbar_range(Dialog& dialog, int id, int minimum, int maximum);
 void set_trackbar_position(Dialog& dialog, int id, int position);
 int trackbar_position(Dialog& dialog, int id);
-void set_trackbar_tick_frequency(Dialog& dialog, int id, int frequency);
 // The band shown by style_selection; kept within the range.
 void set_trackbar_selection(Dialog& dialog, int id, int first, int last);
 std::pair<int, int> trackbar_selection(Dialog& dialog, int id);
@@ -153,11 +153,3 @@ std::pair<int, int> trackbar_selection(Dialog& dialog, int id);
 void set_progress_range(Dialog& dialog, int id, int minimum, int maximum);
 void set_progress_position(Dialog& dialog, int id, int position);
 int progress_position(Dialog& dialog, int id);
-
-// Dialog units of a font, and their conversion to pixels (each value rounded on its own).
-struct DialogBaseUnits {
-    int x = 0;  // average character width
-    int y = 0;  // character height
-};
-DialogBaseUnits dialog_base_units(const QFont& font);
-QRect dialog_rect_to_pixels(const DialogBaseUnits& units, int x, int y, int width, int height);

@@ -1,11 +1,17 @@
+// Message boxes sized for their text and caption, over their owner, and the message beeps.
 #include "platform/message_box.h"
 
+#include "platform/window_placement.h"
+
 #include <QApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -27,14 +33,63 @@ QMessageBox::Icon to_icon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A box that keeps its text on as few lines as the screen allows and shows its caption whole, as
+// the classic box does (Qt's own wraps at half the screen and leaves long captions cut).
+class MessageBoxWindow : public QMessageBox {
+  public:
+    MessageBoxWindow(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* owner)
+        : QMessageBox(icon, title, text, buttons, owner), owner_(owner) {}
+
+  protected:
+    bool event(QEvent* event) override {
+        const bool result = QMessageBox::event(event);
+        // Qt sizes the box again on these; our size follows its own.
+        if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest || event->type() == QEvent::FontChange)
+            fit(event->type() == QEvent::Show);
+        return result;
+    }
+
+  private:
+    void fit(bool place) {
+        QLabel* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label || !layout())
+            return;
+        const QRect area = available_area(owner_);
+        const QMargins frame = expected_frame(owner_);
+        const int widest = bounded_client_size(area.size(), area, frame).width();
+        label->setWordWrap(false);
+        layout()->activate();
+        int width = layout()->totalMinimumSize().width();
+        if (width > widest) {
+            label->setWordWrap(true);
+            width = widest;
+        }
+        width = std::min(widest, std::max(width, caption_frame_width(windowTitle()) - frame.left() - frame.right()));
+        layout()->activate();
+        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                         : layout()->totalMinimumSize().height();
+        const QSize client = bounded_client_size(QSize(width, height), area, frame);
+        setFixedSize(client);
+        // The label's changes asked for another layout pass, which would undo this one.
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+        if (place)
+            move(frame_position_centred(owner_, client, area, frame));
+    }
+
+    QPointer<QWidget> owner_;
+};
+
 }  // namespace
 
 MessageBoxResult show_message_box(QWidget* owner, std::string_view text, std::string_view caption,
                                   MessageButtons buttons, MessageIcon icon) {
     QPointer<QWidget> owner_window = owner ? owner->window() : nullptr;
     const bool yes_no = buttons == MessageButtons::yes_no;
-    QMessageBox box(to_icon(icon), qs(caption), qs(text),
-                    yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner_window);
+    MessageBoxWindow box(to_icon(icon), qs(caption), qs(text),
+                         yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner_window);
+    // Over an owner the box blocks only that window (a help window stays usable), without one
+    // the whole program; either way it is a transient child of its owner.
+    box.setWindowModality(owner_window ? Qt::WindowModal : Qt::ApplicationModal);
     // Texts carry paths and names: never let them be read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(yes_no ? QMessageBox::Yes : QMessageBox::Ok);

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -121,7 +122,7 @@ TEST(Dialog, GeometryInDialogUnitsOfTheDialogFont) {
     struct {
         const char* face;
         int points, x, y;
-    } const fonts[] = {{"MS Sans Serif", 8, 7, 13}, {"Small Fonts", 7, 6, 10}};
+    } const fonts[] = {{"MS Sans Serif", 8, 7, 13}, {"Small Fonts", 7, 6, 11}};
     for (const auto& f : fonts) {
         const DialogBaseUnits units = dialog_base_units(classic_font(f.face, f.points));
         EXPECT_EQ(units.x, f.x) << f.face;
@@ -430,6 +431,71 @@ TEST(Dialog, InitialFocusAndOwnerActivation) {
     EXPECT_NE(focused_chosen, nullptr);
     wait_ms(20);
     EXPECT_EQ(QApplication::activeWindow(), &owner);
+}
+
+}  // namespace
+
+namespace {
+
+// Every template text gets its full lines: descenders included, no line hidden below its
+// rectangle. Only the width may grow, and only where the text needs it.
+TEST(Dialog, StaticTextsShowTheirWholeLines) {
+    TempHome home;
+    struct {
+        const char* name;
+        const char* font;
+        int points, dialog_width;
+        DialogControl row;
+    } const cases[] = {
+        {"sunken centred line", "MS Sans Serif", 8, 192,
+         {text, -1, "Das Programm ist bereits auf Ihrer Festplatte installiert !", 5, 5, 180, 10, style_centre | style_sunken}},
+        {"sunken three lines", "MS Sans Serif", 8, 307,
+         {text, -1,
+          "W\xC3\xA4hlen Sie die Sprache f\xC3\xBCr Meldungen und Men\xC3\xBCs w\xC3\xA4hrend des Setups und auch sp\xC3\xA4ter "
+          "f\xC3\xBCr das eigentliche Programm Kreisla '97. Im Programm wird jedoch jederzeit ein Wechsel zwischen Deutsch "
+          "und Englisch m\xC3\xB6glich sein.",
+          10, 60, 290, 27, style_sunken}},
+        {"one line wider than its rectangle", "MS Sans Serif", 8, 277, {text, -1, "Fortschritt der Installation:", 8, 4, 81, 8}},
+        {"small font with descenders", "Small Fonts", 7, 180, {text, -1, "&Geschwindigkeit:", 5, 50, 60, 8}},
+    };
+    for (const auto& c : cases) {
+        const DialogTemplate t{.caption = "T", .width = c.dialog_width, .height = 90, .font = c.font, .points = c.points};
+        const DialogControl controls[] = {c.row};
+        run(t, controls, [&](Dialog& d) {
+            const auto labels = dialog_window(d)->findChildren<QLabel*>();
+            ASSERT_EQ(labels.size(), 1);
+            const QLabel* label = labels.front();
+            const QRect template_px = dialog_rect_to_pixels(dialog_base_units(label->font()), c.row.x, c.row.y, c.row.width, c.row.height);
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << c.name;
+            EXPECT_EQ(label->y(), template_px.y()) << c.name;
+            EXPECT_EQ(label->height(), template_px.height()) << c.name;
+            EXPECT_GE(label->width(), template_px.width()) << c.name;
+            EXPECT_LE(label->geometry().right(), dialog_window(d)->width()) << c.name;
+            if (c.row.style & style_centre)
+                EXPECT_NEAR(label->geometry().center().x(), template_px.center().x(), 1) << c.name;
+        });
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Dialog, TrackbarShowsItsValueWhileTheUserMovesIt) {
+    TempHome home;
+    Outcome r = run(options, options_controls, [](Dialog& d) {
+        set_trackbar_range(d, 1012, 13, 41);
+        set_trackbar_position(d, 1012, 20);
+        EXPECT_FALSE(QToolTip::isVisible()) << "a position set by the program shows nothing";
+        set_control_focus(d, 1012);
+        press_key(Qt::Key_Right);
+        EXPECT_EQ(trackbar_position(d, 1012), 21);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("21"));
+        EXPECT_EQ(dialog_control(d, 1012)->toolTip(), QStringLiteral("21")) << "and on hovering";
+        QToolTip::hideText();
+    });
+    EXPECT_EQ(r.result, 99);
 }
 
 }  // namespace

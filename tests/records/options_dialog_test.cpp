@@ -94,7 +94,10 @@ TEST(records_options_dialog, IsBuiltAsItsTemplateInBothLanguages) {
         on_modal([&](QWidget* d) {
             EXPECT_EQ(d->windowTitle().toStdString(), german ? "Kreisla '97 - Einstellungen" : "Whirlytiles '97 - Options");
             EXPECT_TRUE(d->windowFlags() & Qt::WindowCloseButtonHint);
-            EXPECT_EQ(d->size(), dialog_rect_to_pixels(dialog_base_units(d->font()), 0, 0, 180, 203).size());
+            // The window may be wider than the template, for its caption; never narrower or taller.
+            const QSize template_size = dialog_rect_to_pixels(dialog_base_units(d->font()), 0, 0, 180, 203).size();
+            EXPECT_EQ(d->height(), template_size.height());
+            EXPECT_GE(d->width(), template_size.width());
             for (int i = 0; i < 5; ++i) {
                 SCOPED_TRACE(rows[i].english);
                 QLabel* label = control_at<QLabel>(d, 5, rows[i].y, 60, 8);

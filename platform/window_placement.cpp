@@ -1,0 +1,83 @@
+// Size and place of dialogs and message boxes over their owner, on its screen.
+#include "platform/window_placement.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <QString>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+
+// Room in a title bar besides its text: the window icon and up to four buttons (window
+// managers add minimise and maximise to dialogs whatever is asked), with their padding.
+constexpr int title_bar_allowance = 112;
+// A title bar and thin borders, for windows whose frame is not known yet.
+constexpr QMargins fallback_frame(4, 24, 4, 6);
+
+}  // namespace
+
+int caption_frame_width(const QString& caption) {
+    // Window managers draw titles in the desktop's font, usually bold.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    if (QApplication::font().pointSizeF() > font.pointSizeF())
+        font.setPointSizeF(QApplication::font().pointSizeF());
+    return QFontMetrics(font).horizontalAdvance(caption) + title_bar_allowance;
+}
+
+QRect available_area(const QWidget* owner) {
+    const QScreen* screen = owner ? owner->window()->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
+}
+
+QMargins expected_frame(const QWidget* owner) {
+    if (!owner || !owner->window()->isVisible())
+        return fallback_frame;
+    // A shown owner without a frame means no window manager: the dialog gets none either.
+    const QRect outer = owner->window()->frameGeometry();
+    const QRect inner = owner->window()->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+QPoint client_origin(const QWidget* owner) {
+    if (!owner)
+        return QPoint(0, 0);
+    const QWidget* window = owner->window();
+    int below_menu = 0;
+    if (const QLayout* layout = window->layout(); layout && layout->menuBar() && layout->menuBar()->isVisible())
+        below_menu = layout->menuBar()->geometry().bottom() + 1;
+    return window->mapToGlobal(QPoint(0, below_menu));
+}
+
+QSize bounded_client_size(QSize client, const QRect& area, const QMargins& frame) {
+    const int width = area.width() - frame.left() - frame.right();
+    const int height = area.height() - frame.top() - frame.bottom();
+    return QSize(std::clamp(client.width(), 1, std::max(1, width)), std::clamp(client.height(), 1, std::max(1, height)));
+}
+
+QPoint frame_position_on_area(QPoint wanted, QSize client, const QRect& area, const QMargins& frame) {
+    const int outer_width = client.width() + frame.left() + frame.right();
+    const int outer_height = client.height() + frame.top() + frame.bottom();
+    // Right and bottom edges first, so that a window larger than the area keeps its caption
+    // and its left edge on screen.
+    const int x = std::max(area.left(), std::min(wanted.x(), area.left() + area.width() - outer_width));
+    const int y = std::max(area.top(), std::min(wanted.y(), area.top() + area.height() - outer_height));
+    return QPoint(x, y);
+}
+
+QPoint frame_position_centred(const QWidget* owner, QSize client, const QRect& area, const QMargins& frame) {
+    const QRect over = owner ? owner->window()->frameGeometry() : area;
+    QRect outer(QPoint(0, 0), client.grownBy(frame));
+    outer.moveCenter(over.center());
+    return frame_position_on_area(outer.topLeft(), client, area, frame);
+}
