@@ -12,11 +12,13 @@
 
 #include "engine/engine.h"
 #include "engine/window_services.h"
+#include "platform/registry.h"
 #include "platform/status_bar.h"
 #include "resources/ids.h"
 #include "tests/support/modal.h"
 #include "tests/window/window_fixture.h"
 #include "window/commands.h"
+#include "window/game_window.h"
 #include "window/layout.h"
 #include "window/program_identity.h"
 
@@ -138,6 +140,46 @@ TEST_F(DesktopTest, MinimisingPausesARunningGame) {
         stop_game();
         game_state.paused = false;
     }
+}
+
+// Starts and exits with the window untouched keep "LastPos" as it was. Where the platform hides
+// window positions (Wayland; tests/e2e runs this test there too) only the size is the window's:
+// the stored position is kept, never the 0, 0 that such a platform reports.
+TEST_F(DesktopTest, StartsAndExitsKeepTheSavedRectangle) {
+    const bool position_known = platform_knows_window_position();
+    for (const char* saved : {"00010,00010,00400,00476", "00100,00120,00600,00620"}) {
+        SCOPED_TRACE(saved);
+        close();
+        delete main_window.window;
+        main_window = MainWindow{};
+        {
+            RegistryKey key;
+            ASSERT_TRUE(registry_open_key(RegistryRoot::current_user, "Software\\Brimtide\\Kreisla97", key));
+            ASSERT_TRUE(registry_write_string(key, "LastPos", saved));
+        }
+        for (int start = 0; start < 2; ++start) {
+            read_settings();
+            ASSERT_TRUE(create_main_window());
+            show_main_window();
+            wait(200);
+            const WindowRect& r = settings.window_rect;
+            const QRect outer = main_window.window->frameGeometry();
+            EXPECT_EQ(outer.size(), QSize(r.right - r.left, r.bottom - r.top));
+            if (position_known)
+                EXPECT_EQ(outer.topLeft(), QPoint(r.left, r.top));
+            close();
+            delete main_window.window;
+            main_window = MainWindow{};
+            RegistryKey key;
+            std::string stored;
+            ASSERT_TRUE(registry_open_key(RegistryRoot::current_user, "Software\\Brimtide\\Kreisla97", key));
+            ASSERT_TRUE(registry_read_string(key, "LastPos", stored));
+            EXPECT_EQ(stored, saved) << "start " << start;
+        }
+    }
+    read_settings();
+    ASSERT_TRUE(create_main_window());  // for the fixture's own shut-down
+    show_main_window();
 }
 
 TEST_F(DesktopTest, DesktopKnowsTheGameByItsName) {
