@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <chrono>
 
@@ -174,6 +175,10 @@ void show_main_window() {
     GameWindow* w = main_window.window;
     w->show();
     fit_window_to_frame();  // a frame known at once (client-side decorations)
+    // A window manager that neither activates nor repaints the window after framing it is
+    // caught a little later.
+    for (const int ms : {250, 1000, 3000})
+        QTimer::singleShot(ms, w, [] { fit_window_to_frame(); });
     watch_for_lost_keyboard();
     w->activateWindow();
     w->raise();
