@@ -50,8 +50,10 @@ void GameWindow::resizeEvent(QResizeEvent*) { track_window_rect(); }
 void GameWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) {
         // A game left running while minimised would run on unseen; restoring leaves it paused,
-        // as after the Pause command.
-        if (isMinimized() && game_state.running && !game_state.paused && !main_window.destroyed)
+        // as after the Pause command. While a box or dialog is open its timer is stopped or the
+        // game already paused, and a pause queued behind the box could land on a finished game.
+        if (isMinimized() && game_state.running && !game_state.paused && !main_window.destroyed &&
+            !QApplication::activeModalWidget())
             run_command(IDM_PAUSE);
         track_window_rect();
     }
