@@ -1,4 +1,9 @@
+// What each command does, and the guard that keeps commands out of the engine's nested loops.
 #include "window/commands.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/window_services.h"
@@ -8,6 +13,47 @@
 #include "window/translation.h"
 #include "records/highscore_dialogs.h"
 #include "window/difficulty.h"
+
+namespace {
+
+int operation_depth = 0;
+std::vector<int> waiting_commands;
+
+bool modal_open() { return QApplication::activeModalWidget() != nullptr; }
+
+void run_waiting_commands() {
+    while (!waiting_commands.empty() && operation_depth == 0 && !modal_open()) {
+        const int id = waiting_commands.front();
+        waiting_commands.erase(waiting_commands.begin());
+        run_command(id);
+    }
+}
+
+}  // namespace
+
+void run_operation(const std::function<void()>& operation) {
+    ++operation_depth;
+    operation();
+    --operation_depth;
+    if (operation_depth == 0)
+        run_waiting_commands();
+}
+
+void run_command(int id) {
+    if (main_window.destroyed) {
+        waiting_commands.clear();
+        return;
+    }
+    if (operation_depth > 0) {
+        // Posted just before the engine opened a box: it runs once that operation is over.
+        if (std::find(waiting_commands.begin(), waiting_commands.end(), id) == waiting_commands.end())
+            waiting_commands.push_back(id);
+        return;
+    }
+    if (modal_open())
+        return;
+    run_operation([id] { dispatch_command(id); });
+}
 
 void run_paused(const std::function<void()>& dialog) {
     const bool was_paused = game_state.paused;

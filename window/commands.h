@@ -3,6 +3,15 @@
 #include <functional>
 #include <string>
 
+// Runs something that may reach the engine (a tick, a command) as one operation. Commands from
+// the menu or the keys that arrive while one runs (a box or dialog of its nested loop is open)
+// wait until the outermost operation has returned, then run in their order.
+void run_operation(const std::function<void()>& operation);
+
+// A command chosen in the menu or by a key. Dropped when the window is gone, or when a box of
+// its own is open with no operation running below it.
+void run_command(int id);
+
 // Runs a modal dialog with the game paused around it; a game paused before stays paused.
 void run_paused(const std::function<void()>& dialog);
 

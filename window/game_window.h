@@ -8,6 +8,7 @@ class GameWindow : public QWidget {
     GameWindow();
 
   protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -25,5 +26,18 @@ class BoardView : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 };
 
-// Copies the window's outer rectangle into the settings while it is in its normal state.
+// Copies the window's outer rectangle into the settings while it is in its normal state. Where
+// the platform hides the window's position (Wayland), the stored position is kept and only the
+// size follows the window.
 void track_window_rect();
+
+// False where a window can neither place itself nor learn its place (Wayland).
+bool platform_knows_window_position();
+
+// When the frame around the window changes (the window manager framed it after the first show,
+// some time later), resizes the client so that the outer rectangle stays the one saved.
+void fit_window_to_frame();
+
+// Gives the keyboard back to the game window when one of the program's other windows (a dialog,
+// the help) goes away and leaves no window active, as happens without a window manager.
+void watch_for_lost_keyboard();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "records/settings.h"
 #include "window/game_window.h"
 #include "window/status.h"
 
@@ -38,7 +38,9 @@ CellRange cells_to_paint(const PixelRect& update, int n) {
 }
 
 void compute_layout(int w, int h) {
-    board_layout = layout_for(w, h, board.n);
+    // The size the options say, not the board's: after the options dialog the layout is made
+    // for the new size before the board itself is replaced.
+    board_layout = layout_for(w, h, settings.dimensions);
     track_window_rect();
     layout_status_bar(w, h);
 }

@@ -2,11 +2,14 @@
 #include "window/main_window.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <chrono>
 
@@ -21,6 +24,8 @@
 #include "window/commands.h"
 #include "window/game_window.h"
 #include "window/layout.h"
+#include "window/program_identity.h"
+#include "resources/asset_paths.h"
 #include "window/status.h"
 
 MainWindow main_window;
@@ -29,18 +34,31 @@ QWidget* owner_window() { return main_window.window; }
 
 namespace {
 
+// Items after a separator action stand at the right end of the bar when the style says menu-bar
+// separators count; the bar stays one bar, so Left and Right walk all its pop-ups in one ring.
+class MenuBarStyle : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == QStyle::SH_DrawMenuBarSeparator)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
 QMenuBar* make_menu_bar(int menu_id) {
     auto* bar = new QMenuBar;
     bar->setObjectName("menu");
-    QMenuBar* right_bar = nullptr;
+    auto* style = new MenuBarStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
+    bool right_end = false;
     for (const MenuPopup& popup : menu_resource(menu_id)) {
-        // A help pop-up stands at the right end of the menu bar.
-        QMenuBar* target = bar;
-        if (popup.help) {
-            right_bar = right_bar ? right_bar : new QMenuBar(bar);
-            target = right_bar;
+        if (popup.help && !right_end) {
+            bar->addSeparator();
+            right_end = true;
         }
-        QMenu* menu = target->addMenu(QString::fromUtf8(popup.text));
+        QMenu* menu = bar->addMenu(QString::fromUtf8(popup.text));
         for (const MenuItem& item : popup.items) {
             if (item.command == 0) {
                 menu->addSeparator();
@@ -50,12 +68,10 @@ QMenuBar* make_menu_bar(int menu_id) {
             action->setData(item.command);
             const int command = item.command;
             // Queued, so that the menu has closed before a dialog opens.
-            QObject::connect(action, &QAction::triggered, bar, [command] { dispatch_command(command); },
+            QObject::connect(action, &QAction::triggered, bar, [command] { run_command(command); },
                              Qt::QueuedConnection);
         }
     }
-    if (right_bar)
-        bar->setCornerWidget(right_bar, Qt::TopRightCorner);
     return bar;
 }
 
@@ -68,7 +84,7 @@ void install_accelerators() {
         action->setShortcutContext(Qt::WindowShortcut);
         action->setAutoRepeat(true);
         const int command = a.command;
-        QObject::connect(action, &QAction::triggered, w, [command] { dispatch_command(command); });
+        QObject::connect(action, &QAction::triggered, w, [command] { run_command(command); });
         w->addAction(action);
     }
 }
@@ -105,12 +121,19 @@ void install_menu() {
 }
 
 bool create_main_window() {
+    apply_program_identity();  // before the window exists: Qt reads the class at its creation
     auto* w = new GameWindow;
     main_window.window = w;
     w->setWindowTitle(QString::fromStdString(load_text(IDS_PRODUCT)));
-    w->setWindowIcon(QIcon(":/icons/main32.png"));
+    QIcon icon;
+    icon.addFile(QString::fromLatin1(asset_main_icon), QSize(32, 32));
+    icon.addFile(QString::fromLatin1(asset_small_icon), QSize(16, 16));
+    w->setWindowIcon(icon);
     auto* client = new BoardView(w);
     main_window.client = client;
+    // Small enough for any screen, large enough for a board of 41 with cells of six pixels and
+    // for the status bar's three parts to show a score, the bonus and the preview.
+    client->setMinimumSize(min_client_width, min_client_height);
     w->layout()->addWidget(client);
     install_menu();
 
@@ -122,11 +145,16 @@ bool create_main_window() {
             compute_layout(main_window.client->width(), main_window.client->height());
     };
 
-    // The window's outer rectangle as it was saved; the frame is accounted for once shown.
+    // The window's outer rectangle as it was saved. The frame is not known yet: the client gets
+    // the whole outer rectangle until the frame appears (fit_window_to_frame).
     const WindowRect& s = settings.window_rect;
     const QRect outer = on_some_screen(QRect(s.left, s.top, s.right - s.left, s.bottom - s.top));
-    w->resize(outer.size());
-    w->move(outer.topLeft());
+    settings.window_rect = {outer.left(), outer.top(), outer.left() + outer.width(), outer.top() + outer.height()};
+    main_window.frame = QMargins();
+    if (platform_knows_window_position())
+        w->setGeometry(outer);
+    else
+        w->resize(outer.size());
 
     if (!create_board(settings.dimensions)) {
         show_message(load_text(IDS_NO_MEMORY), load_text(IDS_ERROR), MessageKind::warning);
@@ -145,12 +173,13 @@ bool create_main_window() {
 
 void show_main_window() {
     GameWindow* w = main_window.window;
-    const QSize outer = w->size();  // the outer size it was created at
     w->show();
-    // Under a window manager the frame is known only now: fit the outer size to the saved one.
-    const QSize frame = w->frameGeometry().size() - w->geometry().size();
-    if (!frame.isEmpty())
-        w->resize(outer - frame);
+    fit_window_to_frame();  // a frame known at once (client-side decorations)
+    // A window manager that neither activates nor repaints the window after framing it is
+    // caught a little later.
+    for (const int ms : {250, 1000, 3000})
+        QTimer::singleShot(ms, w, [] { fit_window_to_frame(); });
+    watch_for_lost_keyboard();
     w->activateWindow();
     w->raise();
     main_window.client->setFocus();

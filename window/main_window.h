@@ -1,5 +1,6 @@
 #pragma once
 // The game's one top-level window and what it owns.
+#include <QMargins>
 #include <QRegion>
 
 class QWidget;
@@ -15,10 +16,15 @@ struct MainWindow {
     int timer_id = 0;              // 0 while no timer runs
     bool created = false;          // creation ran to its end
     bool destroyed = false;        // shut-down has run
+    QMargins frame;                // the frame the window's size was last fitted for
     QRegion erase_pending;         // client pixels to fill with the background before the next paint
 };
 
 extern MainWindow main_window;
+
+// The smallest client area the player can shrink the window to.
+inline constexpr int min_client_width = 300;
+inline constexpr int min_client_height = 300;
 
 // The window's creation steps; false when it closed itself on the way (no memory for the board).
 bool create_main_window();

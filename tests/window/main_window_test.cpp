@@ -27,7 +27,8 @@ std::vector<std::string> menu_titles() {
     std::vector<std::string> titles;
     auto* bar = qobject_cast<QMenuBar*>(static_cast<QVBoxLayout*>(main_window.window->layout())->menuBar());
     for (QAction* a : bar->actions())
-        titles.push_back(a->text().toStdString());
+        if (!a->isSeparator())
+            titles.push_back(a->text().toStdString());
     return titles;
 }
 
@@ -84,13 +85,13 @@ TEST_F(MainWindowTest, LanguageTwiceEndsAsItBegan) {
     dispatch_command(IDM_LANGUAGE);
     EXPECT_EQ(settings.german, 0);
     EXPECT_EQ(registry_value("Language"), "English");
-    EXPECT_THAT(menu_titles(), testing::ElementsAre("&Game", "&Options"));
+    EXPECT_THAT(menu_titles(), testing::ElementsAre("&Game", "&Options", "&?"));
     EXPECT_EQ(part(0), "Score: 0");  // before any game: the label gains the number
     EXPECT_EQ(title(), "Whirlytiles '97 (Next Highscore: 10)");
     dispatch_command(IDM_LANGUAGE);
     EXPECT_EQ(settings.german, 1);
     EXPECT_EQ(registry_value("Language"), "Deutsch");
-    EXPECT_THAT(menu_titles(), testing::ElementsAre("&Spiel", "&Einstellungen"));
+    EXPECT_THAT(menu_titles(), testing::ElementsAre("&Spiel", "&Einstellungen", "&?"));
     EXPECT_EQ(part(0), "Punkte: 0");
     EXPECT_EQ(title(), "Kreisla '97 (N\xC3\xA4" "chster Highscore: 10)");
 }
