@@ -139,12 +139,16 @@ e2e_wait_gone() {
   return 1
 }
 
-# The outer rectangle of a top-level window as the window manager framed it: "x y w h".
+# The outer rectangle of a top-level window as the window manager framed it: "x y w h". The
+# client's place comes from xwininfo (xdotool adds a reparented window's frame offset twice).
 e2e_outer_geometry() {
-  local wid=$1 frame
+  local wid=$1 frame info x y w h l=0 r=0 t=0 b=0
   frame=$(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  local l=0 r=0 t=0 b=0
   if [[ -n $frame ]]; then IFS=, read -r l r t b <<<"$frame"; fi
-  echo "$((X - l)) $((Y - t)) $((WIDTH + l + r)) $((HEIGHT + t + b))"
+  info=$(xwininfo -id "$wid")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/.*Width: *//p' <<<"$info")
+  h=$(sed -n 's/.*Height: *//p' <<<"$info")
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
