@@ -11,17 +11,6 @@ e2e_require xwininfo xprop
 e2e_start_display
 fail() { e2e_fail "$*"; }
 
-# The outer rectangle "x y w h": the client's absolute place from xwininfo (xdotool adds the
-# frame's offset once more for a framed window) widened by the frame extents.
-outer_of() {
-  local wid=$1 l=0 r=0 t=0 b=0 frame x y w h
-  frame=$(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
-  if [[ -n $frame ]]; then IFS=, read -r l r t b <<<"$frame"; fi
-  read -r x y w h < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-    /^ *Width/ {w=$NF} /^ *Height/ {h=$NF} END {print x, y, w, h}')
-  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
-}
-
 last_pos() { sed -n 's/^"LastPos"="\(.*\)"$/\1/p' "$e2e_reg"; }
 
 # Three starts and exits; the first of a fresh home must open at the default rectangle.
@@ -33,7 +22,7 @@ three_starts() {
     e2e_track "$game_pid"
     wid=$(e2e_window_of "$game_pid") || fail "no game window at start $start ($round)"
     sleep 1.5                   # the window manager frames it, the game fits its size
-    outer=$(outer_of "$wid")
+    outer=$(e2e_outer_geometry "$wid")
     e2e_shot "$round-start$start"
     [[ $outer == "10 10 390 466" ]] || fail "outer rectangle $outer at start $start ($round), not 10 10 390 466"
     e2e_key "$wid" alt+F4

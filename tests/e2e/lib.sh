@@ -43,7 +43,7 @@ e2e_forget() {
 
 e2e_init() {
   e2e_require Xvfb xdotool xdpyinfo import
-  [[ $E2E_WM == bare ]] || e2e_require "$E2E_WM" xprop
+  [[ $E2E_WM == bare ]] || e2e_require "$E2E_WM" xprop xwininfo
   root=$(mktemp -d /tmp/kreisla-e2e-XXXXXX)
   trap e2e_cleanup EXIT
   export HOME=$root/home
