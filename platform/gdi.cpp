@@ -203,6 +203,21 @@ void copy_pixmap(DrawContext& dc, int x, int y, int width, int height, const QPi
     dc.painter->setCompositionMode(mode);
 }
 
+QPixmap load_picture(const QString& path, double device_pixel_ratio) {
+    if (device_pixel_ratio > 1) {
+        const qsizetype dot = path.lastIndexOf(u'.');
+        const qsizetype slash = path.lastIndexOf(u'/');
+        const QString doubled = dot > slash ? path.left(dot) + QStringLiteral("@2x") + path.mid(dot)
+                                            : path + QStringLiteral("@2x");
+        QPixmap sharp(doubled);
+        if (!sharp.isNull()) {
+            sharp.setDevicePixelRatio(2);
+            return sharp;
+        }
+    }
+    return QPixmap(path);
+}
+
 QPalette classic_palette() {
     const QColor face(192, 192, 192);
     const QColor shadow(128, 128, 128);

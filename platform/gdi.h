@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <span>
 #include <string_view>
 
@@ -88,6 +89,12 @@ void draw_polygon(DrawContext& dc, std::span<const QPoint> points);
 // the source is addressed in its own pixels, whatever its device pixel ratio.
 void copy_pixmap(DrawContext& dc, int x, int y, int width, int height, const QPixmap& source,
                  int sx, int sy);
+
+// A picture loaded by name for a device pixel ratio: where the ratio is above 1 and a drawing at
+// twice the size sits beside the file ("name@2x.png"), that one, with a pixel ratio of 2, so
+// that it is shown at the size of the original without being enlarged. (Icons loaded through
+// QIcon find such files by themselves.)
+QPixmap load_picture(const QString& path, double device_pixel_ratio);
 
 // The classic colour scheme (light grey button faces, navy selection, white fields), for
 // programs that want to look like it; apply it with QApplication::setPalette.

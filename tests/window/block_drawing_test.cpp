@@ -234,8 +234,9 @@ TEST_P(ScaledBoard, PreviewBlocksShareOneColumn) {
     for (int x = dev(f, 1); x <= dev(f, 1) + 3 * s; ++x) {
         const bool ink = QColor(preview.pixel(x, row)) == black;
         outlines += ink;
-        if (ink)
+        if (ink) {
             ASSERT_NE(QColor(preview.pixel(x + 1, row)), black) << "doubled line at " << x;
+        }
     }
     EXPECT_EQ(outlines, 7);  // each cube: left edge, front face's right edge; the last: its right
     EXPECT_EQ(QColor(preview.pixel(dev(f, 1) + 3 * s, row)), black);
