@@ -13,7 +13,13 @@
 
 std::array<PaletteEntry, 6> block_palette;
 
+namespace {
+struct BlockPictures;
+void forget_block_pictures();
+}  // namespace
+
 void init_palette() {
+    forget_block_pictures();
     block_palette = {{
         {QColor(255, 0, 0), QColor(255, 191, 191), QColor(151, 0, 0)},      // red
         {QColor(64, 64, 255), QColor(191, 191, 255), QColor(0, 0, 151)},    // blue
@@ -93,15 +99,59 @@ void draw_block_shape(DrawContext& dc, int d, int x, int y, int s) {
     select_pen(dc, old_pen);
 }
 
+namespace {
+
+// A block on a white square is the same picture wherever it stands, so each look is drawn once
+// per size and copied into its cells: the shapes' outlines and chords cost far more than a copy,
+// and a full board at twice the density would otherwise take longer than a frame.
+struct BlockPictures {
+    int size = -1;                    // shape size s in device pixels the pictures are drawn at
+    std::array<QImage, 37> by_value;  // drawing value + 18
+};
+BlockPictures block_pictures;
+
+void forget_block_pictures() { block_pictures = BlockPictures{}; }
+
+const QImage& block_picture(int d, int s) {
+    if (block_pictures.size != s) {
+        block_pictures = BlockPictures{};
+        block_pictures.size = s;
+    }
+    QImage& picture = block_pictures.by_value[static_cast<std::size_t>(d + 18)];
+    if (picture.isNull()) {
+        picture = QImage(s + 1, s + 1, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        DrawContext dc = make_draw_context(painter);
+        draw_block_shape(dc, d, 0, 0, s);
+    }
+    return picture;
+}
+
+}  // namespace
+
 void draw_block(DrawContext& dc, int d, int x, int y, int s, bool preview) {
     const Brush old_brush = select_brush(dc, stock_brush(StockBrush::white));
     const int left = device_pixel(dc, x);
     const int top = device_pixel(dc, y);
-    if (!preview)
-        draw_rectangle(dc, left, top, device_pixel(dc, x + s + 2), device_pixel(dc, y + s + 2));
     // The shape is worked out at its size in device pixels; rounding that size down keeps the
     // white line at the cell's right and bottom at least one device pixel wide.
-    draw_block_shape(dc, d, left, top, device_length(dc, s));
+    const int size = device_length(dc, s);
+    const int t = std::abs(d);
+    if (!preview) {
+        const int right = device_pixel(dc, x + s + 2), bottom = device_pixel(dc, y + s + 2);
+        if (t >= 1 && t <= 18 && size >= 0 && !dc.pen.null && dc.pen.colour == QColor(255, 255, 255)) {
+            // The square cleared to white is the picture's own white and the strips beside it.
+            dc.painter->drawImage(QPoint(left, top), block_picture(d, size));
+            const Brush white = stock_brush(StockBrush::white);
+            fill_rect(dc, left + size + 1, top, right, bottom, white);
+            fill_rect(dc, left, top + size + 1, left + size + 1, bottom, white);
+            select_brush(dc, old_brush);
+            return;
+        }
+        draw_rectangle(dc, left, top, right, bottom);
+    }
+    draw_block_shape(dc, d, left, top, size);
     select_brush(dc, old_brush);
 }
 
@@ -172,6 +222,7 @@ void draw_board(QPainter& painter, const QRegion& region) {
     const auto dev = [&dc](int v) { return device_pixel(dc, v); };
     draw_rectangle(dc, dev(l.origin_x) - 1, dev(l.origin_y) - 1, dev(l.right - 1) + 1, dev(l.bottom - 1) + 1);
     select_brush(dc, stock_brush(StockBrush::white));
+    const Brush white = dc.brush;
     select_pen(dc, stock_pen(StockPen::white));
 
     const QRect b = region.boundingRect();
@@ -186,7 +237,7 @@ void draw_board(QPainter& painter, const QRegion& region) {
             if (d != 0)
                 draw_block(dc, d, x, y, l.cell - 2, false);
             else
-                draw_rectangle(dc, dev(x), dev(y), dev(x + l.cell), dev(y + l.cell));
+                fill_rect(dc, dev(x), dev(y), dev(x + l.cell), dev(y + l.cell), white);  // white outline too
         }
     }
     select_brush(dc, old_brush);

@@ -81,6 +81,34 @@ TEST(BlockDrawing, MarksOutsideThePaletteDrawOnlyTheWhiteCell) {
     }
 }
 
+TEST(BlockDrawing, BoardBlocksMatchTheirShapesDrawnInPlace) {
+    // The board copies each look from a picture drawn once per size; every look at each size,
+    // sizes changing back and forth, must be what drawing the shape there gives.
+    init_palette();
+    for (int s : {15, 22, 15, 8}) {
+        for (int d = -18; d <= 18; ++d) {
+            if (d == 0)
+                continue;
+            QImage copied(s + 8, s + 8, QImage::Format_RGB32), drawn(s + 8, s + 8, QImage::Format_RGB32);
+            copied.fill(QColor(1, 2, 3));
+            drawn.fill(QColor(1, 2, 3));
+            {
+                QPainter painter(&copied);
+                DrawContext dc = make_draw_context(painter);
+                select_pen(dc, stock_pen(StockPen::white));
+                draw_block(dc, d, 3, 3, s, false);
+            }
+            {
+                QPainter painter(&drawn);
+                DrawContext dc = make_draw_context(painter);
+                fill_rect(dc, 3, 3, 3 + s + 2, 3 + s + 2, stock_brush(StockBrush::white));
+                draw_block_shape(dc, d, 3, 3, s);
+            }
+            ASSERT_EQ(copied, drawn) << "value " << d << " size " << s;
+        }
+    }
+}
+
 TEST(BlockDrawing, PreviewLeavesTheBackground) {
     const QImage ball = render_block(1, true);
     EXPECT_EQ(rgb(ball, 0, 0), "1,2,3");
