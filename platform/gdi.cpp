@@ -118,6 +118,10 @@ QRect device_rect(const DrawContext& dc, const QRect& logical) {
                  device_pixel(dc, logical.top() + logical.height()) - top);
 }
 
+QSize device_size(const QSize& logical, double scale) {
+    return QSize(scaled_up(logical.width(), scale), scaled_up(logical.height(), scale));
+}
+
 QRect device_cover(const DrawContext& dc, const QRect& logical) {
     const int left = device_pixel(dc, logical.left());
     const int top = device_pixel(dc, logical.top());

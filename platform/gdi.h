@@ -66,6 +66,8 @@ int device_length(const DrawContext& dc, int length);
 QRect device_rect(const DrawContext& dc, const QRect& logical);
 // Every device pixel that a logical rectangle touches (its right and bottom edges rounded up).
 QRect device_cover(const DrawContext& dc, const QRect& logical);
+// The device pixels that hold a picture of a logical size at a scale, rounded up.
+QSize device_size(const QSize& logical, double scale);
 
 // Select a pen or brush; each returns the one selected before, so the caller can put it back.
 Pen select_pen(DrawContext& dc, const Pen& pen);

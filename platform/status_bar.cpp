@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QString>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -53,9 +52,7 @@ void StatusBar::paintEvent(QPaintEvent*) {
 }
 
 QImage render_status_bar(const StatusBar& bar, double scale) {
-    const QSize pixels(static_cast<int>(std::ceil(bar.width() * scale - 1e-6)),
-                       static_cast<int>(std::ceil(bar.height() * scale - 1e-6)));
-    QImage image(pixels, QImage::Format_RGB32);
+    QImage image(device_size(bar.size(), scale), QImage::Format_RGB32);
     if (image.isNull())
         return image;
     image.setDevicePixelRatio(scale);

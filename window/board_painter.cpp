@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QRegion>
 #include <QWidget>
-#include <cmath>
 #include <cstdlib>
 
 #include "engine/engine.h"
@@ -162,11 +161,6 @@ namespace {
 // itself sits at a fraction of one. Between paints it keeps what was drawn, as a window's
 // pixels do.
 QImage canvas;
-
-QSize device_size(QSize logical, double scale) {
-    return QSize(static_cast<int>(std::ceil(logical.width() * scale - 1e-6)),
-                 static_cast<int>(std::ceil(logical.height() * scale - 1e-6)));
-}
 
 // The device pixels that the region's rectangles touch.
 QRegion device_region(const DrawContext& dc, const QRegion& region) {

@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <QPixmap>
-#include <cmath>
 #include <cstdio>
 
 #include "engine/engine.h"
@@ -33,7 +32,7 @@ void fit_preview_to(double scale) {
     QPixmap*& preview = main_window.preview;
     if (!preview || preview->devicePixelRatio() == scale)
         return;
-    *preview = QPixmap(static_cast<int>(std::ceil(96 * scale - 1e-6)), static_cast<int>(std::ceil(18 * scale - 1e-6)));
+    *preview = QPixmap(device_size(QSize(96, 18), scale));
     preview->setDevicePixelRatio(scale);
     preview->fill(button_face_colour());
 }
