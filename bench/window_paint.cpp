@@ -2,13 +2,16 @@
 // blocks in a 1920 x 1080 client area, and the frame of a moving piece (four cells). The paint is
 // forced synchronously through the game's own services, so each figure covers the whole road:
 // the update region, the paint event, drawing into the canvas, and the copy to the screen.
-// Two figures without the widget around them say where the time of a paint goes.
+// Two figures without the widget around them say where the time of a paint goes. Each figure
+// carries the scale factor it ran at (QT_SCALE_FACTOR decides it for the window); the board's
+// drawing alone runs at 1 and at 2 side by side in every run.
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
 #include <QWidget>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/engine.h"
@@ -73,6 +76,7 @@ bool set_up(benchmark::State& state) {
     invalidate_board(true);
     repaint_now();
     state.counters["cell_px"] = board_layout.cell;
+    state.counters["scale"] = main_window.client->devicePixelRatioF();
     return true;
 }
 
@@ -131,20 +135,28 @@ void paint_moving_piece(benchmark::State& state) {
 }
 BENCHMARK(paint_moving_piece)->Unit(benchmark::kMicrosecond);
 
-// The board's drawing alone, into an image of the client's size: no widget, no copy to the screen.
-void draw_board_only(benchmark::State& state) {
+// The board's drawing alone, into an image of the client's size in device pixels at a scale
+// factor: no widget, no copy to the screen.
+void draw_board_at(benchmark::State& state, double scale) {
     if (!set_up(state))
         return;
-    QImage image(client_width, client_height, QImage::Format_RGB32);
+    QImage image(static_cast<int>(std::ceil(client_width * scale)), static_cast<int>(std::ceil(client_height * scale)),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     const QRegion all(0, 0, client_width, client_height);
     for (auto _ : state) {
         QPainter painter(&image);
         painter.setClipRegion(all);  // as the paint handler does
         draw_board(painter, all);
     }
+    state.counters["scale"] = scale;
     state.SetItemsProcessed(state.iterations() * board.n * board.n);
 }
+void draw_board_only(benchmark::State& state) { draw_board_at(state, 1); }
 BENCHMARK(draw_board_only)->Unit(benchmark::kMillisecond);
+// The same at twice the density, side by side with it in every run.
+void draw_board_only_at_scale_2(benchmark::State& state) { draw_board_at(state, 2); }
+BENCHMARK(draw_board_only_at_scale_2)->Unit(benchmark::kMillisecond);
 
 // One block of each shape at the 41-board cell size (ball, cube, pyramid; plain and mutant).
 void draw_one_block(benchmark::State& state) {

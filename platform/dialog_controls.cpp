@@ -1,5 +1,6 @@
 // Builds the widgets of a dialog template's rows and sets their texts.
 #include "platform/dialog_internal.h"
+#include "platform/gdi.h"
 #include "platform/dialog_units.h"
 #include "platform/trackbar_widget.h"
 
@@ -169,9 +170,9 @@ QWidget* create_control(Dialog& dialog, ControlEntry& entry, const DialogControl
             label->setPixmap(image);
             label->setGeometry(geometry.x(), geometry.y(), 32, 32);
         } else {
-            image = QPixmap(text);
+            image = load_picture(text, parent->devicePixelRatioF());
             label->setPixmap(image);
-            label->setGeometry(QRect(geometry.topLeft(), image.isNull() ? geometry.size() : image.size()));
+            label->setGeometry(QRect(geometry.topLeft(), image.isNull() ? geometry.size() : image.deviceIndependentSize().toSize()));
         }
         entry.widget = label;
         return label;

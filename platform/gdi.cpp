@@ -5,6 +5,7 @@
 #include <QPen>
 #include <QRect>
 #include <QString>
+#include <QTransform>
 #include <cmath>
 #include <utility>
 
@@ -88,7 +89,44 @@ DrawContext make_draw_context(QPainter& painter) {
     dc.painter = &painter;
     dc.pen = stock_pen(StockPen::black);
     dc.brush = stock_brush(StockBrush::white);
+    const QPaintDevice* device = painter.device();
+    const double ratio = device ? device->devicePixelRatioF() : 1.0;
+    dc.scale = ratio > 0 ? ratio : 1.0;
+    // QPainter scales by the ratio itself; undo that so whole numbers land on whole device pixels.
+    painter.setWorldTransform(QTransform::fromScale(1 / dc.scale, 1 / dc.scale));
     return dc;
+}
+
+namespace {
+
+// A scale such as 1.1 is not exact in binary: 10 * 1.1 must still reach 11.
+constexpr double rounding_slack = 1e-6;
+
+int scaled_down(double v, double scale) { return static_cast<int>(std::floor(v * scale + rounding_slack)); }
+int scaled_up(double v, double scale) { return static_cast<int>(std::ceil(v * scale - rounding_slack)); }
+
+}  // namespace
+
+int device_pixel(const DrawContext& dc, int v) { return scaled_down(v, dc.scale); }
+
+int device_length(const DrawContext& dc, int length) { return scaled_down(length, dc.scale); }
+
+QRect device_rect(const DrawContext& dc, const QRect& logical) {
+    const int left = device_pixel(dc, logical.left());
+    const int top = device_pixel(dc, logical.top());
+    return QRect(left, top, device_pixel(dc, logical.left() + logical.width()) - left,
+                 device_pixel(dc, logical.top() + logical.height()) - top);
+}
+
+QSize device_size(const QSize& logical, double scale) {
+    return QSize(scaled_up(logical.width(), scale), scaled_up(logical.height(), scale));
+}
+
+QRect device_cover(const DrawContext& dc, const QRect& logical) {
+    const int left = device_pixel(dc, logical.left());
+    const int top = device_pixel(dc, logical.top());
+    return QRect(left, top, scaled_up(logical.left() + logical.width(), dc.scale) - left,
+                 scaled_up(logical.top() + logical.height(), dc.scale) - top);
 }
 
 Pen select_pen(DrawContext& dc, const Pen& pen) {
@@ -167,6 +205,21 @@ void copy_pixmap(DrawContext& dc, int x, int y, int width, int height, const QPi
     dc.painter->setCompositionMode(QPainter::CompositionMode_Source);
     dc.painter->drawPixmap(QRect(x, y, width, height), source, QRect(sx, sy, width, height));
     dc.painter->setCompositionMode(mode);
+}
+
+QPixmap load_picture(const QString& path, double device_pixel_ratio) {
+    if (device_pixel_ratio > 1) {
+        const qsizetype dot = path.lastIndexOf(u'.');
+        const qsizetype slash = path.lastIndexOf(u'/');
+        const QString doubled = dot > slash ? path.left(dot) + QStringLiteral("@2x") + path.mid(dot)
+                                            : path + QStringLiteral("@2x");
+        QPixmap sharp(doubled);
+        if (!sharp.isNull()) {
+            sharp.setDevicePixelRatio(2);
+            return sharp;
+        }
+    }
+    return QPixmap(path);
 }
 
 QPalette classic_palette() {

@@ -9,11 +9,18 @@
 //
 // Pens and brushes are plain values: nothing to create or delete. Memory bitmaps are QPixmaps;
 // paint one through a QPainter of its own and copy it with copy_pixmap.
+//
+// A context draws in device pixels. On a scaled screen (a device pixel ratio f other than 1) a
+// picture laid out in logical pixels maps its coordinates with device_pixel and device_length and
+// computes its shapes at that size, so outlines stay one device pixel wide and the shapes stay
+// sharp instead of being drawn small and stretched. At f = 1 device and logical pixels are one.
 #include <QColor>
 #include <QFont>
 #include <QPalette>
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
+#include <QString>
 #include <span>
 #include <string_view>
 
@@ -40,12 +47,27 @@ Brush solid_brush(QColor colour);
 
 struct DrawContext {
     QPainter* painter = nullptr;
-    Pen pen;      // selected pen; the black stock pen at first
-    Brush brush;  // selected brush; the white stock brush at first
+    Pen pen;           // selected pen; the black stock pen at first
+    Brush brush;       // selected brush; the white stock brush at first
+    double scale = 1;  // device pixels per logical pixel
 };
 
-// A context over an active painter (on a widget, a pixmap or an image). Turns antialiasing off.
+// A context over an active painter (on a widget, a pixmap or an image). Turns antialiasing off
+// and replaces the painter's world transform, so that its coordinates are the device's pixels.
 DrawContext make_draw_context(QPainter& painter);
+
+// The device pixel where logical coordinate v begins: v * scale, rounded down. Neighbouring
+// logical spans map to neighbouring device spans, so a grid keeps no seams.
+int device_pixel(const DrawContext& dc, int v);
+// A logical length in whole device pixels, rounded down.
+int device_length(const DrawContext& dc, int length);
+// The device pixels of a logical rectangle: from device_pixel of its left and top edges to
+// device_pixel of its exclusive right and bottom edges.
+QRect device_rect(const DrawContext& dc, const QRect& logical);
+// Every device pixel that a logical rectangle touches (its right and bottom edges rounded up).
+QRect device_cover(const DrawContext& dc, const QRect& logical);
+// The device pixels that hold a picture of a logical size at a scale, rounded up.
+QSize device_size(const QSize& logical, double scale);
 
 // Select a pen or brush; each returns the one selected before, so the caller can put it back.
 Pen select_pen(DrawContext& dc, const Pen& pen);
@@ -65,9 +87,16 @@ void draw_chord(DrawContext& dc, int left, int top, int right, int bottom, int x
                 int y2);
 // A closed polygon, filled by the odd-even rule.
 void draw_polygon(DrawContext& dc, std::span<const QPoint> points);
-// Copies width x height pixels of the source from (sx, sy) to (x, y), replacing what is there.
+// Copies width x height pixels of the source from (sx, sy) to (x, y), replacing what is there;
+// the source is addressed in its own pixels, whatever its device pixel ratio.
 void copy_pixmap(DrawContext& dc, int x, int y, int width, int height, const QPixmap& source,
                  int sx, int sy);
+
+// A picture loaded by name for a device pixel ratio: where the ratio is above 1 and a drawing at
+// twice the size sits beside the file ("name@2x.png"), that one, with a pixel ratio of 2, so
+// that it is shown at the size of the original without being enlarged. (Icons loaded through
+// QIcon find such files by themselves.)
+QPixmap load_picture(const QString& path, double device_pixel_ratio);
 
 // The classic colour scheme (light grey button faces, navy selection, white fields), for
 // programs that want to look like it; apply it with QApplication::setPalette.

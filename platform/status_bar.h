@@ -1,10 +1,11 @@
 #pragma once
 // A classic status bar: a strip of parts at the bottom of a window, each in a sunken frame,
-// showing a text or whatever its owner draws there.
+// showing a text or whatever its owner draws there, the whole in a one-pixel black border.
 //
-// Parts are given by their right edges in the bar's pixels (-1: to the bar's right end); each
-// part starts two pixels right of the previous one's edge. The bar does not place itself: its
+// Parts are given by their right edges in pixels from the inside of the border (-1: to the bar's
+// right end); each part starts two pixels right of the previous one's edge. The bar does not place itself: its
 // owner calls place_status_bar from its resize handling, with its client area's size.
+#include <QImage>
 #include <QRect>
 #include <QWidget>
 #include <functional>
@@ -16,7 +17,7 @@
 struct DrawContext;
 
 // Draws an owner-drawn part. The context paints on the bar, clipped to the part's inside; item
-// is that inside (the part without its frame).
+// is that inside (the part without its frame) in the context's device pixels.
 using StatusDrawFunction = std::function<void(DrawContext& dc, const QRect& item)>;
 
 struct StatusPart {
@@ -35,6 +36,10 @@ class StatusBar : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 };
 
+// The bar's picture at a scale factor: an image of its size in device pixels, with one-pixel
+// border and frame lines at any scale and the texts drawn at that resolution.
+QImage render_status_bar(const StatusBar& bar, double scale);
+
 // A status bar in the classic status font, with no parts yet; owned by parent.
 StatusBar* create_status_bar(QWidget* parent);
 
@@ -46,13 +51,13 @@ std::string status_text(const StatusBar& bar, int part);
 // Makes a part owner-drawn; an empty function makes it a text part again.
 void set_status_owner_draw(StatusBar& bar, int part, StatusDrawFunction draw);
 
-// The height of a classic status bar in the bar's font: the text height and 8 pixels of frames
-// and margins.
+// The height of a classic status bar in the bar's font: the text height and 10 pixels of
+// border, frames and margins.
 int status_bar_height(const StatusBar& bar);
 // Puts the bar across the whole client width at the bottom edge of the client area.
 void place_status_bar(StatusBar& bar, int client_width, int client_height);
 
-// A part's rectangle, frame included, and its inside; empty for a part that does not exist or
-// has no room.
+// A part's rectangle in the bar's logical pixels, frame included, and its inside; empty for a
+// part that does not exist or has no room.
 QRect status_part_rect(const StatusBar& bar, int part);
 QRect status_item_rect(const StatusBar& bar, int part);

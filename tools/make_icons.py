@@ -15,6 +15,10 @@ Writes into resources/icons/:
     about32_mono.png  About icon, 32 x 32, black and white
     logo.png          title bitmap, 150 x 24, 16 colours
 
+and the same pictures at twice the size for screens of twice the density, drawn there rather
+than enlarged (outlines stay one pixel), under the names Qt looks for beside the originals:
+    main32@2x.png, main16@2x.png, about32@2x.png, logo@2x.png
+
 The 16-colour pictures use only the 16 standard colours of the classic screens; icons keep a
 transparent background (one more palette entry), the title bitmap has none. Only the Python
 standard library is used, and the output is the same on every run.
@@ -273,16 +277,18 @@ def board(image, x0, y0, x1, y1, grid=None):
     image.frame(x0, y0, x1, y1, BLACK)
 
 
-def main_icon_32():
-    image = Image(32, 32)
-    image.rect(1, 1, 31, 31, GREY)  # a shadow under the board
-    board(image, 0, 0, 30, 30, grid=6)
-    ball(image, 1, 10, 9, RED16)
-    cube(image, 11, 10, 8, BLUE16)
-    pyramid(image, 20, 10, 9, YELLOW16)
+def main_icon_32(k=1):
+    """The program icon; k = 2 draws it at 64 x 64."""
+    size = 32 * k
+    image = Image(size, size)
+    image.rect(k, k, size - 1, size - 1, GREY)  # a shadow under the board
+    board(image, 0, 0, 31 * k - 1, 31 * k - 1, grid=6 * k)
+    ball(image, k, 10 * k, 10 * k - 1, RED16)
+    cube(image, 11 * k, 10 * k, 9 * k - 1, BLUE16)
+    pyramid(image, 20 * k, 10 * k, 10 * k - 1, YELLOW16)
     # The direction of flight: a small arrow under the bar.
-    image.fill(in_polygon([(21, 22), (21, 29), (25.5, 25.5)]), GREY)
-    image.rect(13, 25, 21, 25, GREY)
+    image.fill(in_polygon([(21 * k, 22 * k), (21 * k, 29 * k + k - 1), (25.5 * k + (k - 1) / 2, 25.5 * k + (k - 1) / 2)]), GREY)
+    image.rect(13 * k, 25 * k, 21 * k, 26 * k - 1, GREY)
     return image
 
 
@@ -304,6 +310,18 @@ def sprite(image, shape, size, x, y, colours):
         for dx, c in enumerate(row):
             if c in pick:
                 image.set(x + dx, y + dy, pick[c])
+
+
+def small_icon_32():
+    """The small icon at twice its size: room enough for outlined blocks."""
+    image = Image(32, 32)
+    board(image, 0, 2, 31, 29)
+    ball(image, 3, 11, 7, RED16)
+    cube(image, 12, 11, 7, BLUE16)
+    pyramid(image, 21, 11, 7, YELLOW16)
+    image.rect(12, 22, 21, 23, GREY)
+    image.fill(in_polygon([(21, 20), (21, 26), (25, 23)]), GREY)
+    return image
 
 
 def small_icon_16():
@@ -378,32 +396,31 @@ GLYPHS = {
 }
 
 
-def glyph(image, ch, x, y, colour, shadow):
+def glyph(image, ch, x, y, colour, shadow, k=1):
+    """A digit of the title, each of its pixels k x k, its shadow k pixels below right."""
     rows = GLYPHS[ch]
-    for dy, row in enumerate(rows):
-        for dx, c in enumerate(row):
-            if c == "#":
-                image.set(x + dx + 1, y + dy + 1, shadow)
-    for dy, row in enumerate(rows):
-        for dx, c in enumerate(row):
-            if c == "#":
-                image.set(x + dx, y + dy, colour)
-    return x + len(rows[0]) + 3
+    for offset, ink in ((k, shadow), (0, colour)):
+        for dy, row in enumerate(rows):
+            for dx, c in enumerate(row):
+                if c == "#":
+                    image.rect(x + dx * k + offset, y + dy * k + offset, x + dx * k + offset + k - 1,
+                               y + dy * k + offset + k - 1, ink)
+    return x + (len(rows[0]) + 3) * k
 
 
-def logo():
-    """A row of the game's blocks, one of each colour, and the year."""
-    image = Image(150, 24, SILVER)
+def logo(k=1):
+    """A row of the game's blocks, one of each colour, and the year; k = 2 draws it at 300 x 48."""
+    image = Image(150 * k, 24 * k, SILVER)
     blocks = [("ball", RED16), ("cube", BLUE16), ("pyramid", GREEN16), ("ball", YELLOW16),
               ("cube", VIOLET16), ("pyramid", CYAN16)]
-    x = 3
+    x = 3 * k
     for shape, colours in blocks:
-        SHAPES[shape](image, x, 3, 17, colours)
-        x += 19
-    x += 6
-    x = glyph(image, "'", x, 5, NAVY, GREY)
-    x = glyph(image, "9", x - 1, 6, NAVY, GREY)
-    glyph(image, "7", x, 6, NAVY, GREY)
+        SHAPES[shape](image, x, 3 * k, 18 * k - 1, colours)
+        x += 19 * k
+    x += 6 * k
+    x = glyph(image, "'", x, 5 * k, NAVY, GREY, k)
+    x = glyph(image, "9", x - k, 6 * k, NAVY, GREY, k)
+    glyph(image, "7", x, 6 * k, NAVY, GREY, k)
     return image
 
 
@@ -460,6 +477,10 @@ def main():
         ("about32.png", about_icon_256(32), 256),
         ("about32_mono.png", about_icon_mono(), 2),
         ("logo.png", logo(), 16),
+        ("main32@2x.png", main_icon_32(2), 16),
+        ("main16@2x.png", small_icon_32(), 16),
+        ("about32@2x.png", about_icon_256(64), 256),
+        ("logo@2x.png", logo(2), 16),
     ]
     for name, image, limit in outputs:
         write_png(os.path.join(OUT, name), image, limit)

@@ -26,11 +26,25 @@ std::string label_and_number(int label_id, long number) {
     return text;
 }
 
+// The preview bitmap holds device pixels at the status bar's scale, so that its blocks are
+// drawn at the resolution they are shown at; a move to a screen of another scale makes it anew.
+void fit_preview_to(double scale) {
+    QPixmap*& preview = main_window.preview;
+    if (!preview || preview->devicePixelRatio() == scale)
+        return;
+    *preview = QPixmap(device_size(QSize(96, 18), scale));
+    preview->setDevicePixelRatio(scale);
+    preview->fill(button_face_colour());
+}
+
 void draw_preview(DrawContext& dc, const QRect& item) {
     if (!main_window.preview)
         return;
+    fit_preview_to(dc.scale);
     draw_preview_bitmap();
-    copy_pixmap(dc, item.left() + 1, item.top() + 1, 84, 16, *main_window.preview, 0, 0);
+    const int one = device_length(dc, 1);
+    copy_pixmap(dc, item.left() + one, item.top() + one, device_length(dc, 84), device_length(dc, 16),
+                *main_window.preview, 0, 0);
 }
 
 }  // namespace
@@ -46,6 +60,7 @@ void create_game_status_bar() {
     set_status_text(*bar, 1, load_text(IDS_BONUS));
     main_window.preview = new QPixmap(96, 18);
     main_window.preview->fill(button_face_colour());
+    fit_preview_to(bar->devicePixelRatioF());
     set_status_owner_draw(*bar, 2, draw_preview);
 }
 
@@ -96,18 +111,24 @@ void show_next_piece() {
 }
 
 void draw_preview_bitmap() {
+    if (!main_window.preview)
+        return;
     QPainter painter(main_window.preview);
     DrawContext dc = make_draw_context(painter);
+    const auto dev = [&dc](int v) { return device_pixel(dc, v); };
     const QColor face = button_face_colour();
     select_brush(dc, solid_brush(face));
     const Pen old_pen = select_pen(dc, solid_pen(0, face));
-    draw_rectangle(dc, 0, 0, 84, 16);
+    draw_rectangle(dc, 0, 0, dev(84), dev(16));
     select_pen(dc, old_pen);
 
+    // Three blocks of 15 x 15 pixels that share their touching columns; placed one block's size
+    // apart in device pixels, they share exactly one column at any scale.
     const NextPiece& next = game_state.next_piece;
-    draw_block(dc, next.first, 1, 1, 14, true);
-    draw_block(dc, next.centre, 15, 1, 14, true);
-    draw_block(dc, next.last, 29, 1, 14, true);
+    const int s = device_length(dc, 14);
+    draw_block_shape(dc, next.first, dev(1), dev(1), s);
+    draw_block_shape(dc, next.centre, dev(1) + s, dev(1), s);
+    draw_block_shape(dc, next.last, dev(1) + 2 * s, dev(1), s);
 
     select_brush(dc, stock_brush(StockBrush::grey));
     static const QPoint arrows[4][3] = {
@@ -117,5 +138,10 @@ void draw_preview_bitmap() {
         {{64, 3}, {72, 3}, {68, 12}},   // down
     };
     const int d = static_cast<int>(next.direction);
-    draw_polygon(dc, arrows[d >= 0 && d < 4 ? d : 0]);
+    QPoint arrow[3];
+    for (int i = 0; i < 3; ++i) {
+        const QPoint& p = arrows[d >= 0 && d < 4 ? d : 0][i];
+        arrow[i] = QPoint(dev(p.x()), dev(p.y()));
+    }
+    draw_polygon(dc, arrow);
 }

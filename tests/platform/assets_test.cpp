@@ -100,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(Icons, Pictures,
                          testing::Values(PictureCase{"main32.png", 32, 32, 16, true}, PictureCase{"main16.png", 16, 16, 16, true},
                                          PictureCase{"about32.png", 32, 32, 256, true}, PictureCase{"about48.png", 48, 48, 256, true},
                                          PictureCase{"about32_16c.png", 32, 32, 16, true}, PictureCase{"about16.png", 16, 16, 16, true},
-                                         PictureCase{"about32_mono.png", 32, 32, 2, true}, PictureCase{"logo.png", 150, 24, 16, false}));
+                                         PictureCase{"about32_mono.png", 32, 32, 2, true}, PictureCase{"logo.png", 150, 24, 16, false},
+                                         // Twice the size, for screens of twice the density.
+                                         PictureCase{"main32@2x.png", 64, 64, 16, true}, PictureCase{"main16@2x.png", 32, 32, 16, true},
+                                         PictureCase{"about32@2x.png", 64, 64, 256, true}, PictureCase{"logo@2x.png", 300, 48, 16, false}));
 
 TEST(Assets, EveryFileIsListedForTheResourceSystemAndEveryListedFileExists) {
     TempHome home;

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -206,6 +207,85 @@ TEST(Gdi, MemoryBitmapCopiesOpaquely) {
     EXPECT_EQ(at(image, 11, 11), red);  // source (3, 3)
     EXPECT_NE(at(image, 12, 12), background);  // transparent source pixels replace, not blend
     EXPECT_EQ(at(image, 16, 16), background);
+}
+
+TEST(Gdi, DeviceContextDrawsInDevicePixels) {
+    TempHome home;
+    // On a device of ratio f the context's coordinates are device pixels: a rectangle's outline
+    // is one device pixel, and logical positions map down to whole device pixels.
+    for (double f : {1.0, 1.25, 1.5, 2.0}) {
+        SCOPED_TRACE(f);
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.setDevicePixelRatio(f);
+        image.fill(background);
+        QPainter painter(&image);
+        DrawContext dc = make_draw_context(painter);
+        EXPECT_EQ(dc.scale, f);
+        select_pen(dc, solid_pen(0, red));
+        select_brush(dc, solid_brush(blue));
+        draw_rectangle(dc, 2, 2, 12, 12);
+        painter.end();
+        EXPECT_EQ(extent(image, 5), std::make_pair(2, 11));
+        EXPECT_EQ(at(image, 2, 5), red);
+        EXPECT_EQ(at(image, 3, 5), blue);
+        EXPECT_EQ(at(image, 11, 5), red);
+        EXPECT_EQ(at(image, 10, 5), blue);
+        // Neighbouring logical spans meet: v * f rounded down, with no gap and no overlap.
+        for (int v = -3; v < 30; ++v)
+            EXPECT_EQ(device_pixel(dc, v), static_cast<int>(std::floor(v * f))) << v;
+        EXPECT_EQ(device_rect(dc, QRect(10, 10, 7, 7)).right() + 1, device_pixel(dc, 17));
+        EXPECT_EQ(device_cover(dc, QRect(1, 1, 1, 1)).width(), f == 1.0 ? 1 : 2);
+    }
+}
+
+TEST(Gdi, MemoryBitmapOfAnotherRatioCopiesItsOwnPixels) {
+    TempHome home;
+    QPixmap bitmap(16, 16);
+    bitmap.setDevicePixelRatio(2);
+    bitmap.fill(blue);
+    {
+        QPainter painter(&bitmap);
+        DrawContext dc = make_draw_context(painter);
+        fill_rect(dc, 0, 0, 4, 4, solid_brush(red));  // device pixels of the bitmap
+    }
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2);
+    image.fill(background);
+    {
+        QPainter painter(&image);
+        DrawContext dc = make_draw_context(painter);
+        copy_pixmap(dc, 6, 6, 6, 6, bitmap, 2, 2);
+    }
+    EXPECT_EQ(at(image, 6, 6), red);  // source (2, 2)
+    EXPECT_EQ(at(image, 7, 7), red);
+    EXPECT_EQ(at(image, 8, 8), blue);
+    EXPECT_EQ(at(image, 11, 11), blue);
+    EXPECT_EQ(at(image, 12, 12), background);
+    EXPECT_EQ(at(image, 5, 5), background);
+}
+
+TEST(Gdi, PicturesTakeTheirDoubleSizeOnDenseScreens) {
+    TempHome home;
+    const QString plain = QString::fromStdString((home.work / "logo.png").string());
+    const QString doubled = QString::fromStdString((home.work / "logo@2x.png").string());
+    const QString alone = QString::fromStdString((home.work / "alone.png").string());
+    QImage small(10, 5, QImage::Format_RGB32), large(20, 10, QImage::Format_RGB32);
+    small.fill(red);
+    large.fill(blue);
+    ASSERT_TRUE(small.save(plain) && large.save(doubled) && small.save(alone));
+
+    const QPixmap at_one = load_picture(plain, 1);
+    EXPECT_EQ(at_one.size(), QSize(10, 5));
+    EXPECT_EQ(at_one.devicePixelRatio(), 1);
+    for (double f : {1.5, 2.0}) {
+        const QPixmap sharp = load_picture(plain, f);
+        EXPECT_EQ(sharp.size(), QSize(20, 10)) << f;
+        EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(10, 5)) << f;
+        EXPECT_EQ(sharp.toImage().pixelColor(0, 0), blue) << f;
+    }
+    // Without a double-size drawing the original serves.
+    EXPECT_EQ(load_picture(alone, 2).size(), QSize(10, 5));
+    EXPECT_TRUE(load_picture(QString::fromStdString((home.work / "missing.png").string()), 2).isNull());
 }
 
 TEST(Gdi, ClassicFontSizes) {
