@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/help_viewer.h"
+#include "platform/help_file.h"
 
 namespace {
 

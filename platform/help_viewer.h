@@ -7,36 +7,11 @@
 // other files or to URLs do nothing, and no image, style sheet or other resource is ever loaded.
 // A file that is missing, not a regular file, unreadable or larger than help_file_limit is
 // reported in the viewer's own window, never by a crash.
-#include <QByteArray>
 #include <QString>
-#include <vector>
+
+#include "platform/help_file.h"
 
 class QWidget;
-
-struct HelpKeyword {
-    QString keyword;  // as written, trimmed
-    QString anchor;   // anchor name in the body, as written
-};
-
-struct HelpDocument {
-    QString title;           // empty when the file names none
-    QString contents_label;  // button labels; empty when the file names none
-    QString back_label;
-    QString close_label;
-    std::vector<HelpKeyword> keywords;  // in file order
-    QString body;                       // HTML
-};
-
-// Largest help file the viewer reads, in bytes.
-inline constexpr qint64 help_file_limit = 4 * 1024 * 1024;
-
-// Splits the bytes of a help file into its header fields and its body. Never fails: bytes that
-// are not UTF-8 become replacement characters, lines that are not header lines start the body.
-HelpDocument parse_help_file(const QByteArray& bytes);
-
-// The anchor a keyword leads to, compared without regard to case; empty when no keyword matches.
-// Whether the anchor exists in the body is for the viewer to check.
-QString find_help_keyword(const HelpDocument& document, const QString& keyword);
 
 // Opens the help file at its contents, or at the topic of a keyword (an unknown keyword opens
 // the contents). owner may be null; when given, the help window stays usable while the owner
