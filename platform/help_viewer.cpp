@@ -174,7 +174,7 @@ void HelpWindow::open(QWidget* owner, const QString& path, const QString& keywor
         close_button_->setText(document.close_label.isEmpty() ? QStringLiteral("Close") : document.close_label);
         contents_button_->show();
         back_button_->show();
-        browser_->setHtml(document.body);
+        browser_->setHtml(bound_help_markup(document.body));
         if (at_keyword) anchor = document_anchor(*browser_->document(), find_help_keyword(document, keyword));
     } else {
         // The viewer does not know the language of the file it was asked for.

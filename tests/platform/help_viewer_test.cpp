@@ -297,6 +297,50 @@ TEST(platform_help_viewer, EscapeClosesItEvenWhileAModalDialogRuns) {
     EXPECT_FALSE(help_window()->isVisible());
 }
 
+// ---- hostile files ------------------------------------------------------------------------------
+
+// Each of these froze the viewer for minutes or overflowed the renderer's stack before the body
+// was bounded. Each must open, show its text and still take a key.
+TEST(platform_help_viewer, HostileFilesOpenAndTheViewerStaysResponsive) {
+    TempHome home;
+    auto times = [](const std::string& piece, size_t count) {
+        std::string text;
+        text.reserve(piece.size() * count);
+        for (size_t i = 0; i < count; ++i) text += piece;
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"25 nested tables", times("<table><tr><td>x", 25) + times("</td></tr></table>", 25)},
+        {"20000 nested tables", times("<table><tr><td>x", 20000)},
+        {"nested lists", times("<ul><li>x", 40000)},
+        {"nested inline", times("<b><i>x", 100000)},
+        {"nested divs", times("<div>x", 150000)},
+        {"list items below inline", "<ul>" + times("<li><b>x", 50000)},
+        {"flat list", "<ul>" + times("<li>x</li>", 100000) + "</ul>"},
+        {"flat inline", times("<b>x</b>y", 100000)},
+        {"flat breaks", times("<br>x", 200000)},
+        {"one word", times("x", 1 << 20)},
+        {"4 MiB of words", times("lorem ipsum ", (help_file_limit - 16) / 12)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = "Title: Hostile\n\n" + c.body;
+        ASSERT_LE(static_cast<qint64>(bytes.size()), help_file_limit);
+        write_bytes(home.work / "hostile.hlp", bytes);
+        open_help_keyword(nullptr, qpath(home.work / "hostile.hlp"), "highscores overview");
+        ASSERT_TRUE(help_window()->isVisible());
+        EXPECT_EQ(help_window()->windowTitle(), "Hostile");
+        EXPECT_TRUE(browser()->toPlainText().simplified().startsWith(c.name[0] == '4' ? "lorem" : "x"));
+        browser()->viewport()->grab();  // paints what is in view
+        press_key(help_window()->windowHandle(), Qt::Key_Escape);
+        EXPECT_FALSE(help_window()->isVisible());
+    }
+}
+
 // ---- the game's own help files ------------------------------------------------------------------
 
 TEST(platform_help_viewer, GameHelpFilesAreCompleteAndConsistent) {
@@ -338,5 +382,17 @@ TEST(platform_help_viewer, GameHelpFilesAreCompleteAndConsistent) {
             emit browser()->anchorClicked(QUrl(link));
             expect_at_anchor(link.mid(1));
         }
+    }
+}
+
+TEST(platform_help_viewer, GameHelpFilesRenderAsWrittenWithinTheLimits) {
+    for (const char* file : {"Kreisla.hlp", "Whirlytiles.hlp"}) {
+        const HelpDocument document = parse_help_file(QByteArray::fromStdString(read_bytes(help_folder / file)));
+        ASSERT_FALSE(document.body.isEmpty()) << file;
+        QTextDocument as_written;
+        as_written.setHtml(document.body);
+        QTextDocument bounded;
+        bounded.setHtml(bound_help_markup(document.body));
+        EXPECT_EQ(bounded.toHtml(), as_written.toHtml()) << file;
     }
 }
