@@ -35,7 +35,7 @@ struct Case {
 double open_once(const fs::path& file) {
     QElapsedTimer clock;
     clock.start();
-    open_help_contents(nullptr, QString::fromStdString(file.string()));
+    open_help_contents(nullptr, file.string());
     help_window()->grab();  // lays out and paints what is in view
     QApplication::processEvents();
     const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
