@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QMargins>
+#include <QMoveEvent>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeySequence>
@@ -124,9 +125,11 @@ class HelpWindow : public QWidget {
 
   protected:
     void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
     void place(QWidget* owner_window);
+    void fit(const QRect& frame, const QMargins& margins, const QScreen& screen);
     void jump_to_anchor(const QString& anchor);
     void jump_to_position(int position);
     void go_back();
@@ -139,7 +142,7 @@ class HelpWindow : public QWidget {
     QPointer<QWidget> owner_window_;  // the window named by the caller
     QPointer<QWidget> opener_;        // the window that was active when the help was asked for
     bool placed_ = false;
-    QMargins frame_margins_;  // of the window manager's frame, once it is known
+    QMargins known_margins_;  // of the window manager's frame, as last fitted
     std::vector<int> history_;  // scroll positions to go back to
 };
 
@@ -221,26 +224,45 @@ void HelpWindow::open(QWidget* owner, const std::string& path, const QString& ke
         browser_->scrollToAnchor(anchor);
 }
 
-// Near the owner the first time, where the player left it afterwards; always on the screen.
+// The window manager's frame around the window; none until it has framed the window.
+QMargins frame_margins_of(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
+
+// Over the owner the first time, where the player left it afterwards; always on the screen.
 void HelpWindow::place(QWidget* owner_window) {
-    if (isVisible() && windowHandle()) {
-        const QRect frame = frameGeometry();
-        const QRect inner = geometry();
-        frame_margins_ = QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
-                                  frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    }
     QScreen* screen = owner_window ? owner_window->screen() : this->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    QRect frame = geometry().marginsAdded(frame_margins_);
+    const QMargins margins = frame_margins_of(*this);
+    QRect frame = frameGeometry();
     if (!placed_) {
-        frame.setSize(help_window_size.grownBy(frame_margins_));
-        const QRect around = owner_window ? owner_window->frameGeometry() : screen->availableGeometry();
-        frame.moveCenter(around.center());
+        frame.setSize(help_window_size.grownBy(margins));
+        frame.moveCenter((owner_window ? owner_window->frameGeometry() : screen->availableGeometry()).center());
         placed_ = true;
     }
-    const QRect fitted = fit_on_screen(frame, screen->availableGeometry()).marginsRemoved(frame_margins_);
-    if (fitted != geometry()) setGeometry(fitted);
+    fit(frame, margins, *screen);
+}
+
+// move() places the frame, so the title bar lands on the screen even before the window
+// manager has told its size.
+void HelpWindow::fit(const QRect& frame, const QMargins& margins, const QScreen& screen) {
+    const QRect fitted = fit_on_screen(frame, screen.availableGeometry());
+    const QSize inner = fitted.size().shrunkBy(margins);
+    if (inner != size()) resize(inner);
+    if (fitted.topLeft() != frameGeometry().topLeft()) move(fitted.topLeft());
+    known_margins_ = margins;
+}
+
+// The frame is known only some time after the window is shown: fit again with it.
+void HelpWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (!isVisible() || !screen()) return;
+    const QMargins margins = frame_margins_of(*this);
+    if (margins != known_margins_) fit(frameGeometry(), margins, *screen());
 }
 
 // Without a window manager no window takes the keyboard by itself: hand it back to the window
