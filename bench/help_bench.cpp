@@ -13,18 +13,12 @@
 #include <vector>
 
 #include "platform/help_viewer.h"
+#include "tests/platform/hostile_help_files.h"
 #include "tests/support/temp_home.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string times(const std::string& piece, size_t count) {
-    std::string text;
-    text.reserve(piece.size() * count);
-    for (size_t i = 0; i < count; ++i) text += piece;
-    return text;
-}
 
 struct Case {
     std::string name;
@@ -59,23 +53,9 @@ int main(int argc, char** argv) {
 
     std::vector<Case> cases = {{"Kreisla.hlp (yardstick)", help / "Kreisla.hlp", {}},
                                {"Whirlytiles.hlp", help / "Whirlytiles.hlp", {}}};
-    const std::pair<const char*, std::string> hostile[] = {
-        {"25 nested tables (883 B)", times("<table><tr><td>x", 25) + times("</td></tr></table>", 25)},
-        {"20000 nested tables", times("<table><tr><td>x", 20000)},
-        {"40000 nested lists", times("<ul><li>x", 40000)},
-        {"100000 nested <b><i>", times("<b><i>x", 100000)},
-        {"150000 nested divs", times("<div>x", 150000)},
-        {"list items below <b>", "<ul>" + times("<li><b>x", 50000)},
-        {"100000 flat list items", "<ul>" + times("<li>x</li>", 100000) + "</ul>"},
-        {"100000 flat <b>", times("<b>x</b>y", 100000)},
-        {"200000 flat <br>", times("<br>x", 200000)},
-        {"one 1 MiB word", times("x", 1 << 20)},
-        {"4 MiB of words", times("lorem ipsum ", (help_file_limit - 16) / 12)},
-        {"4 MiB of paragraphs", times("<p>lorem ipsum dolor sit amet</p>\n", (help_file_limit - 16) / 35)},
-    };
-    for (const auto& [name, body] : hostile) {
-        Case c{name, home.work / (std::to_string(cases.size()) + ".hlp"), {}};
-        write_bytes(c.file, "Title: Hostile\n\n" + body);
+    for (const HostileHelpBody& hostile : hostile_help_bodies()) {
+        Case c{hostile.name, home.work / (std::to_string(cases.size()) + ".hlp"), {}};
+        write_bytes(c.file, "Title: Hostile\n\n" + hostile.body);
         cases.push_back(c);
     }
 
@@ -84,9 +64,9 @@ int main(int argc, char** argv) {
         for (Case& c : cases) c.ms.push_back(open_once(c.file));
 
     const double yardstick = median(cases[0].ms);
-    std::printf("%-28s %10s %8s\n", "help file", "median ms", "ratio");
+    std::printf("%-32s %10s %8s\n", "help file", "median ms", "ratio");
     for (const Case& c : cases)
-        std::printf("%-28s %10.1f %8.1f\n", c.name.c_str(), median(c.ms), median(c.ms) / yardstick);
+        std::printf("%-32s %10.1f %8.1f\n", c.name.c_str(), median(c.ms), median(c.ms) / yardstick);
     std::printf("qpa platform: %s, %d rounds\n", QApplication::platformName().toUtf8().constData(), rounds);
     return 0;
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/hostile_help_files.h"
+
 #include <ostream>
 
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -184,27 +186,8 @@ TEST(platform_help_file, BoundFlattensWhatGoesPastItsLimits) {
 }
 
 TEST(platform_help_file, HostileBodiesComeOutWithinTheLimits) {
-    struct Case {
-        const char* name;
-        QString html;
-    };
-    const Case cases[] = {
-        {"deep tables", repeated("<table><tr><td>x", 20000)},
-        {"deep tables closed", repeated("<table><tr><td>x", 300) + repeated("</td></tr></table>", 300)},
-        {"deep lists", repeated("<ul><li>x", 20000)},
-        {"deep inline", repeated("<b><i>x", 50000)},
-        {"deep divs", repeated("<div>", 100000)},
-        {"unknown elements", repeated("<zz>", 100000)},
-        {"list items below inline", "<ul>" + repeated("<li><b>x", 20000)},
-        {"cells without rows", repeated("<td><b>", 20000)},
-        {"self-closed", repeated("<b/><i/>", 20000)},
-        {"flat paragraphs", repeated("<p>x</p>", 100000)},
-        {"flat breaks", repeated("<br>x", 100000)},
-        {"one long word", repeated("x", 1 << 20)},
-        {"a word across tags", repeated("<b>xxxxxxxxxxxxxxx</b>", 20000)},
-    };
-    for (const Case& c : cases) {
-        const QString bounded = bound_help_markup(c.html);
+    for (const HostileHelpBody& c : hostile_help_bodies()) {
+        const QString bounded = bound_help_markup(QString::fromStdString(c.body));
         const Nesting nesting = nesting_of(bounded);
         EXPECT_GE(nesting.depth, 0) << c.name << ": not well formed";
         EXPECT_LE(nesting.depth, help_depth_limit) << c.name;

@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/platform/hostile_help_files.h"
 #include "tests/support/temp_home.h"
 
 namespace fs = std::filesystem;
@@ -351,30 +352,7 @@ TEST(platform_help_viewer, WindowIsBoundToTheAvailableScreenArea) {
 // was bounded. Each must open, show its text and still take a key.
 TEST(platform_help_viewer, HostileFilesOpenAndTheViewerStaysResponsive) {
     TempHome home;
-    auto times = [](const std::string& piece, size_t count) {
-        std::string text;
-        text.reserve(piece.size() * count);
-        for (size_t i = 0; i < count; ++i) text += piece;
-        return text;
-    };
-    struct Case {
-        const char* name;
-        std::string body;
-    };
-    const Case cases[] = {
-        {"25 nested tables", times("<table><tr><td>x", 25) + times("</td></tr></table>", 25)},
-        {"20000 nested tables", times("<table><tr><td>x", 20000)},
-        {"nested lists", times("<ul><li>x", 40000)},
-        {"nested inline", times("<b><i>x", 100000)},
-        {"nested divs", times("<div>x", 150000)},
-        {"list items below inline", "<ul>" + times("<li><b>x", 50000)},
-        {"flat list", "<ul>" + times("<li>x</li>", 100000) + "</ul>"},
-        {"flat inline", times("<b>x</b>y", 100000)},
-        {"flat breaks", times("<br>x", 200000)},
-        {"one word", times("x", 1 << 20)},
-        {"4 MiB of words", times("lorem ipsum ", (help_file_limit - 16) / 12)},
-    };
-    for (const Case& c : cases) {
+    for (const HostileHelpBody& c : hostile_help_bodies()) {
         SCOPED_TRACE(c.name);
         const std::string bytes = "Title: Hostile\n\n" + c.body;
         ASSERT_LE(static_cast<qint64>(bytes.size()), help_file_limit);
@@ -382,7 +360,7 @@ TEST(platform_help_viewer, HostileFilesOpenAndTheViewerStaysResponsive) {
         open_help_keyword(nullptr, bpath(home.work / "hostile.hlp"), "highscores overview");
         ASSERT_TRUE(help_window()->isVisible());
         EXPECT_EQ(help_window()->windowTitle(), "Hostile");
-        EXPECT_TRUE(browser()->toPlainText().simplified().startsWith(c.name[0] == '4' ? "lorem" : "x"));
+        EXPECT_TRUE(browser()->toPlainText().simplified().startsWith("x"));
         browser()->viewport()->grab();  // paints what is in view
         press_key(help_window()->windowHandle(), Qt::Key_Escape);
         EXPECT_FALSE(help_window()->isVisible());
