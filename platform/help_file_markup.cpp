@@ -1,6 +1,7 @@
 // Rewrites a help body so that the text renderer lays it out in bounded time and stack.
 #include "platform/help_file.h"
 
+#include <QHash>
 #include <QStringView>
 
 #include <vector>
@@ -51,6 +52,7 @@ struct Bounding {
     qsizetype at = 0;
     QString out;
     std::vector<OpenElement> stack;
+    QHash<QString, int> open_by_name;  // so that a closing tag that matches nothing costs nothing
     int kept_depth = 0;
     int table_depth = 0;  // kept tables open
     int dropped = 0;      // dropped elements open
@@ -159,6 +161,11 @@ bool read_tag(Bounding& w, Tag& tag) {
     return true;
 }
 
+void push(Bounding& w, const QString& name, bool kept) {
+    w.stack.push_back({name, kept});
+    ++w.open_by_name[name];
+}
+
 void pop_top(Bounding& w) {
     const OpenElement& element = w.stack.back();
     if (element.kept) {
@@ -169,6 +176,7 @@ void pop_top(Bounding& w) {
         --w.dropped;
         blank_for(w, element.name);
     }
+    if (--w.open_by_name[element.name] == 0) w.open_by_name.remove(element.name);
     w.stack.pop_back();
 }
 
@@ -212,14 +220,14 @@ void open(Bounding& w, const Tag& tag) {
     }
     if (!keep) {
         blank_for(w, name);
-        w.stack.push_back({name, false});
+        push(w, name, false);
         ++w.dropped;
         if (tag.self_closed) pop_top(w);
         return;
     }
     w.out += u'<' + name + tag.attributes + u'>';
     ++w.elements;
-    w.stack.push_back({name, true});
+    push(w, name, true);
     ++w.kept_depth;
     if (is_table) ++w.table_depth;
     if (tag.self_closed) pop_top(w);
@@ -228,6 +236,7 @@ void open(Bounding& w, const Tag& tag) {
 void close(Bounding& w, const QString& name) {
     // As the renderer does: the nearest open element of that name, and whatever is open inside
     // it, ends; a closing tag that matches none is ignored.
+    if (!w.open_by_name.contains(name)) return;
     for (auto it = w.stack.rbegin(); it != w.stack.rend(); ++it) {
         if (it->name != name) continue;
         const std::size_t keep = w.stack.size() - static_cast<std::size_t>(it - w.stack.rbegin()) - 1;

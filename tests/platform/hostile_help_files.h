@@ -29,6 +29,7 @@ inline std::vector<HostileHelpBody> hostile_help_bodies() {
         {"100000 nested unknown elements", times("<zz>x", 100000)},
         {"list items below <b>", "<ul>" + times("<li><b>x", 50000)},
         {"cells without rows", times("<td><b>x", 50000)},
+        {"closing tags that match nothing", times("<div>x", 300000) + times("</zz>", 300000)},
         {"self-closed elements", times("<b/><i/>x", 50000)},
         {"100000 flat list items", "<ul>" + times("<li>x</li>", 100000) + "</ul>"},
         {"100000 flat <b>", times("<b>x</b>y", 100000)},
