@@ -7,6 +7,7 @@
 #include <QHideEvent>
 #include <QMargins>
 #include <QMoveEvent>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeySequence>
@@ -125,9 +126,11 @@ class HelpWindow : public QWidget {
 
   protected:
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
   private:
+    void refit_to_frame();
     void place(QWidget* owner_window);
     void fit(const QRect& frame, const QMargins& margins, const QScreen& screen);
     void jump_to_anchor(const QString& anchor);
@@ -257,12 +260,22 @@ void HelpWindow::fit(const QRect& frame, const QMargins& margins, const QScreen&
     known_margins_ = margins;
 }
 
-// The frame is known only some time after the window is shown: fit again with it.
-void HelpWindow::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
+// The frame is known only once the window is shown, under a window manager some time after:
+// fit again with it.
+void HelpWindow::refit_to_frame() {
     if (!isVisible() || !screen()) return;
     const QMargins margins = frame_margins_of(*this);
     if (margins != known_margins_) fit(frameGeometry(), margins, *screen());
+}
+
+void HelpWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refit_to_frame();
+}
+
+void HelpWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    refit_to_frame();
 }
 
 // Without a window manager no window takes the keyboard by itself: hand it back to the window

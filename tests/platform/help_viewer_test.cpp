@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -338,12 +340,28 @@ TEST(platform_help_viewer, WindowIsBoundToTheAvailableScreenArea) {
     const QRect offset(1280, 24, 1280, 1000);  // a second screen below a panel
     EXPECT_EQ(fit_on_screen(QRect(1300, 0, 560, 1200), offset), QRect(1300, 24, 560, 1000));
 
+    // The window itself, on a screen too small for its first size: the offscreen screen
+    // (800 x 800) at scale 2, in a run of this test of its own.
+    const bool scaled = qEnvironmentVariable("QT_SCALE_FACTOR") == "2";
+    if (!scaled) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_SCALE_FACTOR", "2");
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=platform_help_viewer.WindowIsBoundToTheAvailableScreenArea"});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    }
     TempHome home;
     write_bytes(home.work / "sample.hlp", sample_help(sample_header));
     open_help_contents(nullptr, bpath(home.work / "sample.hlp"));
     const QRect available = help_window()->screen()->availableGeometry();
-    EXPECT_TRUE(available.contains(help_window()->frameGeometry()))
-        << help_window()->frameGeometry().width() << "x" << help_window()->frameGeometry().height();
+    const QRect frame = help_window()->frameGeometry();
+    EXPECT_TRUE(available.contains(frame)) << frame.width() << "x" << frame.height() << " on "
+                                           << available.width() << "x" << available.height();
+    if (scaled) EXPECT_LT(available.height(), 600);
 }
 
 // ---- hostile files ------------------------------------------------------------------------------
