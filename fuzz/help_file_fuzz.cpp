@@ -1,6 +1,7 @@
 // A help file from any bytes: the header splits off cleanly (the body is the rest of the text),
 // every keyword is a trimmed one-line name with an anchor, and looking a keyword up finds the
 // anchor of the first keyword of that name, however the case or the blanks around it differ.
+// The body bounded for the renderer is a fixed point of the bound, and each '<' in it opens a tag.
 #include <QByteArray>
 #include <QString>
 
@@ -8,7 +9,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/help_viewer.h"
+#include "platform/help_file.h"
 
 namespace {
 
@@ -53,5 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(find_help_keyword(document, QString()).isEmpty());
     FUZZ_CHECK(find_help_keyword(document, QStringLiteral("  ")).isEmpty());
     find_help_keyword(document, document.body.left(64));
+
+    const QString bounded = bound_help_markup(document.body);
+    FUZZ_CHECK(bound_help_markup(bounded) == bounded);
+    for (qsizetype at = bounded.indexOf(u'<'); at >= 0; at = bounded.indexOf(u'<', at + 1)) {
+        const QChar next = at + 1 < bounded.size() ? bounded[at + 1] : QChar();
+        FUZZ_CHECK(next.isLetter() || next == u'/');
+        FUZZ_CHECK(bounded.indexOf(u'>', at) > at);
+    }
     return 0;
 }

@@ -1,13 +1,19 @@
+// The help window: one per process, showing a help file at its contents or at a keyword's topic.
 #include "platform/help_viewer.h"
 
+#include <QApplication>
 #include <QEvent>
-#include <QFile>
-#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QMargins>
+#include <QMoveEvent>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeySequence>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextBlock>
@@ -18,42 +24,17 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
-// ---- the file ---------------------------------------------------------------------------------
+constexpr QSize help_window_size(560, 600);  // at the first opening
 
-bool is_header_name(QStringView name) {
-    if (name.isEmpty() || !((name[0] >= u'A' && name[0] <= u'Z') || (name[0] >= u'a' && name[0] <= u'z')))
-        return false;
-    for (QChar c : name) {
-        const bool ok = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
-                        c == u'-';
-        if (!ok) return false;
-    }
-    return true;
-}
-
-void apply_header(HelpDocument& document, QStringView name, QStringView value) {
-    auto is = [&](const char* known) { return name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0; };
-    if (is("Title")) {
-        document.title = value.toString();
-    } else if (is("Contents")) {
-        document.contents_label = value.toString();
-    } else if (is("Back")) {
-        document.back_label = value.toString();
-    } else if (is("Close")) {
-        document.close_label = value.toString();
-    } else if (is("Keyword")) {
-        // "keyword = anchor"; anchors hold no '=', keywords might. Without '=' the keyword is
-        // the anchor's own name.
-        const qsizetype equals = value.lastIndexOf(u'=');
-        const QStringView keyword = (equals < 0 ? value : value.left(equals)).trimmed();
-        const QStringView anchor = (equals < 0 ? value : value.mid(equals + 1)).trimmed();
-        if (!keyword.isEmpty() && !anchor.isEmpty())
-            document.keywords.push_back({keyword.toString(), anchor.toString()});
-    }
-    // Other names are ignored, so that a newer file still opens in an older viewer.
-}
+// ---- the file ----------------------------------------------------------------------------------
 
 struct LoadedFile {
     bool ok = false;
@@ -61,31 +42,39 @@ struct LoadedFile {
     HelpDocument document;
 };
 
-LoadedFile load_help_file(const QString& path) {
+// The path as far as it can be shown: bytes that are not UTF-8 become replacement characters.
+QString shown_path(const std::string& path) { return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())); }
+
+// The file is opened by the bytes of its name, so a folder named in another encoding than
+// UTF-8 serves as well as any.
+LoadedFile load_help_file(const std::string& path) {
     LoadedFile loaded;
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists()) {
-        loaded.error = QStringLiteral("Hilfedatei nicht gefunden / Help file not found: ") + path;
+    // Never waits: a pipe or a device in the file's place is refused before anything is read.
+    const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0 && (path.empty() || errno == ENOENT || errno == ENOTDIR)) {
+        loaded.error = QStringLiteral("Hilfedatei nicht gefunden / Help file not found: ") + shown_path(path);
         return loaded;
     }
-    const QString cannot_read = QStringLiteral("Hilfedatei nicht lesbar / Help file cannot be read: ") + path;
-    // Only a regular file: a directory cannot be read, and a pipe or a device could block or
-    // never end.
-    if (!info.isFile() || info.size() > help_file_limit) {
-        loaded.error = cannot_read;
-        return loaded;
+    loaded.error = QStringLiteral("Hilfedatei nicht lesbar / Help file cannot be read: ") + shown_path(path);
+    if (fd < 0) return loaded;
+    struct stat st {};
+    QByteArray bytes;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= help_file_limit;
+    while (ok) {
+        char buffer[65536];
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        bytes.append(buffer, got);
+        ok = bytes.size() <= help_file_limit;  // the file may have grown meanwhile
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        loaded.error = cannot_read;
-        return loaded;
-    }
-    const QByteArray bytes = file.read(help_file_limit + 1);  // the file may have grown meanwhile
-    if (bytes.size() > help_file_limit || file.error() != QFileDevice::NoError) {
-        loaded.error = cannot_read;
-        return loaded;
-    }
+    ::close(fd);
+    if (!ok) return loaded;
     loaded.ok = true;
+    loaded.error.clear();
     loaded.document = parse_help_file(bytes);
     return loaded;
 }
@@ -133,13 +122,17 @@ class HelpWindow : public QWidget {
   public:
     HelpWindow();
 
-    void open(QWidget* owner, const QString& path, const QString& keyword, bool at_keyword);
+    void open(QWidget* owner, const std::string& path, const QString& keyword, bool at_keyword);
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
-    void attach_to(QWidget* owner_window);
+    void refit_to_frame();
+    void place(QWidget* owner_window);
+    void fit(const QRect& frame, const QMargins& margins, const QScreen& screen);
     void jump_to_anchor(const QString& anchor);
     void jump_to_position(int position);
     void go_back();
@@ -149,14 +142,18 @@ class HelpWindow : public QWidget {
     QPushButton* contents_button_;
     QPushButton* back_button_;
     QPushButton* close_button_;
-    QPointer<QWidget> owner_window_;
+    QPointer<QWidget> owner_window_;  // the window named by the caller
+    QPointer<QWidget> opener_;        // the window that was active when the help was asked for
+    bool placed_ = false;
+    QMargins known_margins_;  // of the window manager's frame, as last fitted
     std::vector<int> history_;  // scroll positions to go back to
 };
 
+// A top-level window of its own, as a separate help program would be: a dialog that is modal to
+// the game window does not block it, and it stays open when that dialog ends.
 HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     // The help window never keeps the program running on its own.
     setAttribute(Qt::WA_QuitOnClose, false);
-    resize(560, 600);
 
     browser_ = new HelpBrowser(this);
     browser_->setOpenLinks(false);
@@ -190,8 +187,10 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     connect(back_key, &QShortcut::activated, this, [this] { go_back(); });
 }
 
-void HelpWindow::open(QWidget* owner, const QString& path, const QString& keyword, bool at_keyword) {
-    attach_to(owner ? owner->window() : nullptr);
+void HelpWindow::open(QWidget* owner, const std::string& path, const QString& keyword, bool at_keyword) {
+    owner_window_ = owner ? owner->window() : nullptr;
+    QWidget* active = QApplication::activeWindow();
+    if (active != this) opener_ = active ? active : owner_window_.data();
 
     const LoadedFile loaded = load_help_file(path);
     history_.clear();
@@ -199,14 +198,14 @@ void HelpWindow::open(QWidget* owner, const QString& path, const QString& keywor
     QString anchor;
     if (loaded.ok) {
         const HelpDocument& document = loaded.document;
-        setWindowTitle(document.title.isEmpty() ? QFileInfo(path).fileName() : document.title);
+        setWindowTitle(document.title.isEmpty() ? shown_path(path.substr(path.rfind('/') + 1)) : document.title);
         contents_button_->setText(document.contents_label.isEmpty() ? QStringLiteral("&Contents")
                                                                     : document.contents_label);
         back_button_->setText(document.back_label.isEmpty() ? QStringLiteral("&Back") : document.back_label);
         close_button_->setText(document.close_label.isEmpty() ? QStringLiteral("Close") : document.close_label);
         contents_button_->show();
         back_button_->show();
-        browser_->setHtml(document.body);
+        browser_->setHtml(bound_help_markup(document.body));
         if (at_keyword) anchor = document_anchor(*browser_->document(), find_help_keyword(document, keyword));
     } else {
         // The viewer does not know the language of the file it was asked for.
@@ -217,6 +216,7 @@ void HelpWindow::open(QWidget* owner, const QString& path, const QString& keywor
         browser_->setPlainText(loaded.error);
     }
 
+    place(owner_window_);
     show();
     raise();
     activateWindow();
@@ -227,37 +227,66 @@ void HelpWindow::open(QWidget* owner, const QString& path, const QString& keywor
         browser_->scrollToAnchor(anchor);
 }
 
-// Parented to the owner's window, the help window stays usable while that window is modal and
-// stays above it. When the owner goes away, the help window moves on to the owner's own owner,
-// so help opened from a dialog outlives the dialog; with no owner above, it closes with it.
-void HelpWindow::attach_to(QWidget* owner_window) {
-    if (owner_window == this) owner_window = parentWidget();
-    if (owner_window == parentWidget()) {
-        owner_window_ = owner_window;
-        return;
-    }
-    if (owner_window_) owner_window_->removeEventFilter(this);
-    const bool was_visible = isVisible();
-    const QRect frame = geometry();
-    setParent(owner_window, Qt::Window);
-    if (was_visible) {
-        setGeometry(frame);
-        show();
-    }
-    owner_window_ = owner_window;
-    if (owner_window_) owner_window_->installEventFilter(this);
+// The window manager's frame around the window; none until it has framed the window.
+QMargins frame_margins_of(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
 }
 
-bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
-    // A minimised owner sends a spontaneous hide; only a real close or hide counts.
-    if (watched == owner_window_ && event->type() == QEvent::Hide && !event->spontaneous()) {
-        QWidget* above = owner_window_->parentWidget() ? owner_window_->parentWidget()->window() : nullptr;
-        if (above)
-            attach_to(above);
-        else
-            hide();
+// Over the owner the first time, where the player left it afterwards; always on the screen.
+void HelpWindow::place(QWidget* owner_window) {
+    QScreen* screen = owner_window ? owner_window->screen() : this->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QMargins margins = frame_margins_of(*this);
+    QRect frame = frameGeometry();
+    if (!placed_) {
+        frame.setSize(help_window_size.grownBy(margins));
+        frame.moveCenter((owner_window ? owner_window->frameGeometry() : screen->availableGeometry()).center());
+        placed_ = true;
     }
-    return QWidget::eventFilter(watched, event);
+    fit(frame, margins, *screen);
+}
+
+// move() places the frame, so the title bar lands on the screen even before the window
+// manager has told its size.
+void HelpWindow::fit(const QRect& frame, const QMargins& margins, const QScreen& screen) {
+    const QRect fitted = fit_on_screen(frame, screen.availableGeometry());
+    const QSize inner = fitted.size().shrunkBy(margins);
+    if (inner != size()) resize(inner);
+    if (fitted.topLeft() != frameGeometry().topLeft()) move(fitted.topLeft());
+    known_margins_ = margins;
+}
+
+// The frame is known only once the window is shown, under a window manager some time after:
+// fit again with it.
+void HelpWindow::refit_to_frame() {
+    if (!isVisible() || !screen()) return;
+    const QMargins margins = frame_margins_of(*this);
+    if (margins != known_margins_) fit(frameGeometry(), margins, *screen());
+}
+
+void HelpWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refit_to_frame();
+}
+
+void HelpWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    refit_to_frame();
+}
+
+// Without a window manager no window takes the keyboard by itself: hand it back to the window
+// that asked for the help, or to the modal dialog that now holds the input.
+void HelpWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous()) return;  // minimised
+    QWidget* target = QApplication::activeModalWidget();
+    if (!target || !target->isVisible()) target = opener_;
+    if (!target || !target->isVisible()) target = owner_window_;
+    if (target && target->isVisible() && target != this) target->activateWindow();
 }
 
 void HelpWindow::jump_to_position(int position) {
@@ -300,47 +329,21 @@ HelpWindow* window_for_use() {
 
 }  // namespace
 
-HelpDocument parse_help_file(const QByteArray& bytes) {
-    HelpDocument document;
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-
-    // Header lines "Name: value" up to the first blank line, which is dropped. A line that is no
-    // header line ends the header too and is the first line of the body.
-    qsizetype position = 0;
-    while (position < text.size()) {
-        qsizetype end = text.indexOf(u'\n', position);
-        const qsizetype next = end < 0 ? text.size() : end + 1;
-        if (end < 0) end = text.size();
-        QStringView line = QStringView(text).mid(position, end - position);
-        if (line.endsWith(u'\r')) line.chop(1);
-        if (line.trimmed().isEmpty()) {
-            position = next;
-            break;
-        }
-        const qsizetype colon = line.indexOf(u':');
-        if (colon <= 0 || !is_header_name(line.left(colon))) break;
-        apply_header(document, line.left(colon), line.mid(colon + 1).trimmed());
-        position = next;
-    }
-    document.body = text.mid(position);
-    return document;
-}
-
-QString find_help_keyword(const HelpDocument& document, const QString& keyword) {
-    const QString wanted = keyword.trimmed();
-    if (wanted.isEmpty()) return {};
-    for (const HelpKeyword& entry : document.keywords)
-        if (entry.keyword.compare(wanted, Qt::CaseInsensitive) == 0) return entry.anchor;
-    return {};
-}
-
-void open_help_contents(QWidget* owner, const QString& path) {
+void open_help_contents(QWidget* owner, const std::string& path) {
     window_for_use()->open(owner, path, QString(), false);
 }
 
-void open_help_keyword(QWidget* owner, const QString& path, const QString& keyword) {
+void open_help_keyword(QWidget* owner, const std::string& path, const QString& keyword) {
     window_for_use()->open(owner, path, keyword, true);
 }
 
 QWidget* help_window() { return the_window; }
+
+QRect fit_on_screen(const QRect& frame, const QRect& available) {
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(available.size()));
+    if (fitted.right() > available.right()) fitted.moveRight(available.right());
+    if (fitted.bottom() > available.bottom()) fitted.moveBottom(available.bottom());
+    if (fitted.left() < available.left()) fitted.moveLeft(available.left());
+    if (fitted.top() < available.top()) fitted.moveTop(available.top());
+    return fitted;
+}

@@ -7,42 +7,25 @@
 // other files or to URLs do nothing, and no image, style sheet or other resource is ever loaded.
 // A file that is missing, not a regular file, unreadable or larger than help_file_limit is
 // reported in the viewer's own window, never by a crash.
-#include <QByteArray>
+#include <QRect>
 #include <QString>
-#include <vector>
+#include <string>
+
+#include "platform/help_file.h"
 
 class QWidget;
 
-struct HelpKeyword {
-    QString keyword;  // as written, trimmed
-    QString anchor;   // anchor name in the body, as written
-};
-
-struct HelpDocument {
-    QString title;           // empty when the file names none
-    QString contents_label;  // button labels; empty when the file names none
-    QString back_label;
-    QString close_label;
-    std::vector<HelpKeyword> keywords;  // in file order
-    QString body;                       // HTML
-};
-
-// Largest help file the viewer reads, in bytes.
-inline constexpr qint64 help_file_limit = 4 * 1024 * 1024;
-
-// Splits the bytes of a help file into its header fields and its body. Never fails: bytes that
-// are not UTF-8 become replacement characters, lines that are not header lines start the body.
-HelpDocument parse_help_file(const QByteArray& bytes);
-
-// The anchor a keyword leads to, compared without regard to case; empty when no keyword matches.
-// Whether the anchor exists in the body is for the viewer to check.
-QString find_help_keyword(const HelpDocument& document, const QString& keyword);
-
 // Opens the help file at its contents, or at the topic of a keyword (an unknown keyword opens
-// the contents). owner may be null; when given, the help window stays usable while the owner
-// runs modally, and stays open when the owner closes.
-void open_help_contents(QWidget* owner, const QString& path);
-void open_help_keyword(QWidget* owner, const QString& path, const QString& keyword);
+// the contents), raised and active. The help is a top-level window of its own, as a separate
+// help program would be: a dialog modal to the owner's window does not block it, and it stays
+// open when that dialog ends. owner may be null; the help opens over it the first time, and
+// when the help closes the keyboard goes back to the window that was active when it was asked
+// for (or to the modal dialog now open, or to the owner's window). path is the file name's bytes.
+void open_help_contents(QWidget* owner, const std::string& path);
+void open_help_keyword(QWidget* owner, const std::string& path, const QString& keyword);
+
+// A window's frame moved, and shrunk where it must be, to lie within the available screen area.
+QRect fit_on_screen(const QRect& frame, const QRect& available);
 
 // The process's help window, or null before the first call; for tests and screenshots.
 QWidget* help_window();

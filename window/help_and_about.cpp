@@ -7,10 +7,10 @@
 #include "window/commands.h"
 #include "window/main_window.h"
 
-void show_help_contents() { open_help_contents(owner_window(), QString::fromStdString(help_file_path())); }
+void show_help_contents() { open_help_contents(owner_window(), help_file_path()); }
 
 void show_help_topic(const std::string& keyword) {
-    open_help_keyword(owner_window(), QString::fromStdString(help_file_path()), QString::fromStdString(keyword));
+    open_help_keyword(owner_window(), help_file_path(), QString::fromStdString(keyword));
 }
 
 void show_about_dialog() {

@@ -1,3 +1,4 @@
+// The help window: opening at the contents or a keyword, links, files it refuses, the game's own help files.
 #include "platform/help_viewer.h"
 
 #include <gtest/gtest.h>
@@ -5,13 +6,17 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -22,20 +27,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/platform/hostile_help_files.h"
 #include "tests/support/temp_home.h"
 
 namespace fs = std::filesystem;
-
-// Qt's own entry for synthetic key presses from the window system: unlike QApplication::sendEvent
-// it takes the path of a real key, through shortcuts and the blocking of modal dialogs.
-Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
-                                    const QString& text = QString(), bool autorepeat = false, ushort count = 1);
 
 namespace {
 
 const fs::path help_folder = fs::path(__FILE__).parent_path().parent_path().parent_path() / "resources" / "help";
 
 QString qpath(const fs::path& p) { return QString::fromStdString(p.string()); }
+std::string bpath(const fs::path& p) { return p.string(); }
 
 // A help file long enough to scroll: contents with links, then topics of many paragraphs each.
 std::string sample_help(const std::string& header) {
@@ -112,87 +114,6 @@ QStringList links_in(const QTextDocument& document) {
 
 }  // namespace
 
-// ---- the file format ----------------------------------------------------------------------------
-
-TEST(platform_help_viewer, ParsesHeaderAndBody) {
-    const HelpDocument document = parse_help_file(
-        "\xEF\xBB\xBF"
-        "Title:  Kreisla '97 \xE2\x80\x93 Hilfe \r\n"
-        "contents: &Inhalt\r\n"
-        "BACK: &Zur\xC3\xBC" "ck\r\n"
-        "Close: Schlie\xC3\x9F" "en\r\n"
-        "X-Unknown: ignored\r\n"
-        "Keyword: highscores overview = Bestenliste\r\n"
-        "Keyword: Tasten\r\n"
-        "Keyword: a = b = c\r\n"
-        "Keyword:  = nothing\r\n"
-        "Keyword: nothing =\r\n"
-        "\r\n"
-        "Note: this line is body\r\n<h1>Body</h1>\r\n");
-    EXPECT_EQ(document.title, QString::fromUtf8("Kreisla '97 \xE2\x80\x93 Hilfe"));
-    EXPECT_EQ(document.contents_label, "&Inhalt");
-    EXPECT_EQ(document.back_label, QString::fromUtf8("&Zur\xC3\xBC" "ck"));
-    EXPECT_EQ(document.close_label, QString::fromUtf8("Schlie\xC3\x9F" "en"));
-    ASSERT_EQ(document.keywords.size(), 3u);
-    EXPECT_EQ(document.keywords[0].keyword, "highscores overview");
-    EXPECT_EQ(document.keywords[0].anchor, "Bestenliste");
-    EXPECT_EQ(document.keywords[1].keyword, "Tasten");  // without '=' the keyword names the anchor
-    EXPECT_EQ(document.keywords[1].anchor, "Tasten");
-    EXPECT_EQ(document.keywords[2].keyword, "a = b");  // split at the last '='
-    EXPECT_EQ(document.keywords[2].anchor, "c");
-    EXPECT_EQ(document.body, "Note: this line is body\r\n<h1>Body</h1>\r\n");
-}
-
-TEST(platform_help_viewer, HeaderEndsWhereTheFileStopsLookingLikeOne) {
-    struct Case {
-        const char* name;
-        QByteArray bytes;
-        QString title;
-        QString body;
-        size_t keywords;
-    };
-    const Case cases[] = {
-        {"empty file", "", "", "", 0},
-        {"HTML only", "<h1>T</h1>\n<p>x</p>", "", "<h1>T</h1>\n<p>x</p>", 0},
-        {"plain text only", "Just text, no header\n", "", "Just text, no header\n", 0},
-        {"header without body", "Title: T\nKeyword: k = a", "T", "", 1},
-        {"header without blank line", "Title: T\n<p>body</p>\n", "T", "<p>body</p>\n", 0},
-        {"blank line first", "\nTitle: T\n", "", "Title: T\n", 0},
-        {"name with a blank", "Not a: header\n", "", "Not a: header\n", 0},
-        {"no keywords", "Title: T\n\n<p>x</p>", "T", "<p>x</p>", 0},
-    };
-    for (const Case& c : cases) {
-        const HelpDocument document = parse_help_file(c.bytes);
-        EXPECT_EQ(document.title, c.title) << c.name;
-        EXPECT_EQ(document.body, c.body) << c.name;
-        EXPECT_EQ(document.keywords.size(), c.keywords) << c.name;
-        EXPECT_TRUE(find_help_keyword(document, "highscores overview").isEmpty() || c.keywords) << c.name;
-    }
-}
-
-TEST(platform_help_viewer, KeywordsAreFoundWithoutRegardToCase) {
-    const HelpDocument document = parse_help_file(
-        "Keyword: highscores overview = highscores\n"
-        "Keyword: Menüs = Tasten und Menüs\n"
-        "Keyword: HIGHSCORES OVERVIEW = second\n"
-        "\n");
-    struct Case {
-        const char* keyword;
-        const char* anchor;
-    };
-    const Case cases[] = {
-        {"highscores overview", "highscores"},  // the first matching line counts
-        {"Highscores Overview", "highscores"},
-        {"  highscores overview ", "highscores"},
-        {"MENÜS", "Tasten und Menüs"},
-        {"highscores", ""},
-        {"highscoresoverview", ""},
-        {"", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(find_help_keyword(document, QString::fromUtf8(c.keyword)), QString::fromUtf8(c.anchor)) << c.keyword;
-}
-
 TEST(platform_help_viewer, GarbageBytesNeverBreakTheParserOrTheViewer) {
     TempHome home;
     std::mt19937 random(97);
@@ -204,7 +125,7 @@ TEST(platform_help_viewer, GarbageBytesNeverBreakTheParserOrTheViewer) {
         EXPECT_LE(document.body.size(), bytes.size()) << round;
         if (round % 30 == 0) {
             write_bytes(home.work / "garbage.hlp", bytes.toStdString());
-            open_help_keyword(nullptr, qpath(home.work / "garbage.hlp"), "k");
+            open_help_keyword(nullptr, bpath(home.work / "garbage.hlp"), "k");
             ASSERT_TRUE(help_window()->isVisible()) << round;
         }
     }
@@ -215,7 +136,7 @@ TEST(platform_help_viewer, GarbageBytesNeverBreakTheParserOrTheViewer) {
 TEST(platform_help_viewer, OpensAtTheContentsOrAtAKeywordsTopic) {
     TempHome home;
     write_bytes(home.work / "sample.hlp", sample_help(sample_header));
-    const QString path = qpath(home.work / "sample.hlp");
+    const std::string path = bpath(home.work / "sample.hlp");
 
     open_help_keyword(nullptr, path, "HIGHSCORES overview");
     QWidget* window = help_window();
@@ -257,16 +178,16 @@ TEST(platform_help_viewer, FilesItCannotShowAreReportedInItsWindow) {
     fs::permissions(home.work / "locked.hlp", fs::perms::none);
     struct Case {
         const char* name;
-        QString path;
+        std::string path;
         const char* message;
     };
     const Case cases[] = {
-        {"missing", qpath(home.work / "missing.hlp"), "Hilfedatei nicht gefunden / Help file not found: "},
+        {"missing", bpath(home.work / "missing.hlp"), "Hilfedatei nicht gefunden / Help file not found: "},
         {"empty path", "", "Hilfedatei nicht gefunden / Help file not found: "},
-        {"directory", qpath(home.work / "folder.hlp"), "Hilfedatei nicht lesbar / Help file cannot be read: "},
-        {"pipe", qpath(home.work / "pipe.hlp"), "Hilfedatei nicht lesbar / Help file cannot be read: "},
-        {"too large", qpath(home.work / "huge.hlp"), "Hilfedatei nicht lesbar / Help file cannot be read: "},
-        {"unreadable", qpath(home.work / "locked.hlp"), "Hilfedatei nicht lesbar / Help file cannot be read: "},
+        {"directory", bpath(home.work / "folder.hlp"), "Hilfedatei nicht lesbar / Help file cannot be read: "},
+        {"pipe", bpath(home.work / "pipe.hlp"), "Hilfedatei nicht lesbar / Help file cannot be read: "},
+        {"too large", bpath(home.work / "huge.hlp"), "Hilfedatei nicht lesbar / Help file cannot be read: "},
+        {"unreadable", bpath(home.work / "locked.hlp"), "Hilfedatei nicht lesbar / Help file cannot be read: "},
     };
     for (const Case& c : cases) {
         if (std::string(c.name) == "unreadable" && geteuid() == 0) continue;  // root reads anything
@@ -274,12 +195,12 @@ TEST(platform_help_viewer, FilesItCannotShowAreReportedInItsWindow) {
         ASSERT_NE(help_window(), nullptr) << c.name;
         EXPECT_TRUE(help_window()->isVisible()) << c.name;
         EXPECT_EQ(help_window()->windowTitle(), "Hilfe / Help") << c.name;
-        EXPECT_EQ(browser()->toPlainText(), c.message + c.path) << c.name;
+        EXPECT_EQ(browser()->toPlainText(), c.message + QString::fromStdString(c.path)) << c.name;
         EXPECT_FALSE(button("contents")->isVisible()) << c.name;
     }
     // A good file afterwards shows normally again.
     write_bytes(home.work / "good.hlp", sample_help(sample_header));
-    open_help_contents(nullptr, qpath(home.work / "good.hlp"));
+    open_help_contents(nullptr, bpath(home.work / "good.hlp"));
     EXPECT_TRUE(button("contents")->isVisible());
     EXPECT_NE(browser()->toPlainText().indexOf("Paragraph 3 of rules"), -1);
 }
@@ -292,7 +213,7 @@ TEST(platform_help_viewer, FollowsLinksWithinTheFileOnlyAndGoesBack) {
         "<a href=\"http://example.invalid/#rules\">web</a> <a href=\"mailto:a@b.invalid\">mail</a> "
         "<a href=\"file:///etc/passwd\">local</a> <a href=\"#nowhere\">nowhere</a></p>\n";
     write_bytes(home.work / "sample.hlp", "Title: T\n\n" + links + sample_help("").substr(1));
-    open_help_contents(nullptr, qpath(home.work / "sample.hlp"));
+    open_help_contents(nullptr, bpath(home.work / "sample.hlp"));
     const QString text = browser()->toPlainText();
 
     for (const char* href : {"other.hlp", "other.hlp#rules", "http://example.invalid/#rules", "mailto:a@b.invalid",
@@ -327,7 +248,7 @@ TEST(platform_help_viewer, LoadsNoImageOrOtherResource) {
     const QString absolute = QUrl::fromLocalFile(qpath(home.work / "picture.png")).toString();
     write_bytes(home.work / "sample.hlp", "Title: T\n\n<p><img src=\"picture.png\"><img src=\"" +
                                               absolute.toStdString() + "\"><img src=\"/dev/zero\"></p>");
-    open_help_contents(nullptr, qpath(home.work / "sample.hlp"));
+    open_help_contents(nullptr, bpath(home.work / "sample.hlp"));
     const QImage shown = browser()->viewport()->grab().toImage();  // lays out and draws the images
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x)
@@ -338,43 +259,130 @@ TEST(platform_help_viewer, LoadsNoImageOrOtherResource) {
     }
 }
 
-TEST(platform_help_viewer, EscapeClosesItEvenWhileAModalDialogRuns) {
+// The game's dialogs are modal to the game window and name the game window as the help's owner;
+// the help must still take keys and clicks, stay open when the dialog ends, and hand the keyboard
+// back to whichever window opened it.
+TEST(platform_help_viewer, StaysUsableBesideAWindowModalDialogAndHandsTheFocusBack) {
     TempHome home;
     write_bytes(home.work / "sample.hlp", sample_help(sample_header));
-    const QString path = qpath(home.work / "sample.hlp");
+    const std::string path = bpath(home.work / "sample.hlp");
 
-    open_help_contents(nullptr, path);
+    QWidget game;
+    game.resize(300, 200);
+    game.show();
+    game.activateWindow();
+    settle();
+    open_help_contents(&game, path);
+    settle();
+    EXPECT_EQ(help_window()->parentWidget(), nullptr);
+    EXPECT_EQ(QApplication::activeWindow(), help_window());
     press_key(help_window()->windowHandle(), Qt::Key_Escape);
-    EXPECT_FALSE(help_window()->isVisible());
+    settle();
+    EXPECT_EQ(QApplication::activeWindow(), &game) << "the game gets the keyboard back";
 
-    QWidget main_window;
-    main_window.show();
-    auto* dialog = new QDialog(&main_window);
-    bool closed_inside = false;
-    bool open_after_escape = true;
+    open_help_contents(&game, path);  // open before the dialog, as when F5 follows F1
+    auto* dialog = new QDialog(&game);
+    dialog->setWindowModality(Qt::WindowModal);
+    bool scrolled_open_before = false, scrolled = false, back_at_contents = false, dialog_active = false,
+         help_active_again = false;
     QTimer::singleShot(0, dialog, [&] {
-        // The dialog's help button: the help must take keys although the dialog is modal.
-        open_help_keyword(dialog, path, "highscores overview");
-        expect_at_anchor("highscores overview");
+        dialog->activateWindow();
+        settle();
+        help_window()->activateWindow();  // the player clicks into it
+        press_key(help_window()->windowHandle(), Qt::Key_PageDown);
+        scrolled_open_before = scroll_position() > 0;
+        open_help_keyword(&game, path, "highscores overview");
+        settle();
+        const int at_topic = scroll_position();
+        press_key(help_window()->windowHandle(), Qt::Key_PageDown);
+        scrolled = scroll_position() > at_topic;
+        settle();
+        QTest::mouseClick(button("contents"), Qt::LeftButton);  // "&Inhalt"
+        back_at_contents = scroll_position() == 0;
+
         press_key(help_window()->windowHandle(), Qt::Key_Escape);
-        closed_inside = !help_window()->isVisible();
-        open_help_keyword(dialog, path, "highscores overview");
+        settle();
+        dialog_active = dialog->isVisible() && QApplication::activeWindow() == dialog;
+        open_help_contents(&game, path);  // opened again: raised and active above the dialog
+        settle();
+        help_active_again = QApplication::activeWindow() == help_window();
         dialog->accept();
     });
     dialog->exec();
-    EXPECT_TRUE(closed_inside);
+    EXPECT_TRUE(scrolled_open_before);
+    EXPECT_TRUE(scrolled);
+    EXPECT_TRUE(back_at_contents);
+    EXPECT_TRUE(dialog_active) << "the dialog gets the keyboard back";
+    EXPECT_TRUE(help_active_again);
     delete dialog;
-    // Help opened from the dialog outlives it.
-    ASSERT_NE(help_window(), nullptr);
-    EXPECT_TRUE(help_window()->isVisible());
+    settle();
+    EXPECT_TRUE(help_window()->isVisible()) << "the help outlives the dialog";
     press_key(help_window()->windowHandle(), Qt::Key_Escape);
-    open_after_escape = help_window()->isVisible();
-    EXPECT_FALSE(open_after_escape);
+    settle();
+    EXPECT_EQ(QApplication::activeWindow(), &game);
+}
 
-    // With no owner above, it goes when its owner goes.
-    open_help_contents(&main_window, path);
-    main_window.close();
-    EXPECT_FALSE(help_window()->isVisible());
+TEST(platform_help_viewer, WindowIsBoundToTheAvailableScreenArea) {
+    const QRect screen(0, 0, 640, 512);  // a 1280 x 1024 screen at scale 2
+    struct Case {
+        const char* name;
+        QRect frame;
+        QRect fitted;
+    };
+    const Case cases[] = {
+        {"fits", QRect(10, 10, 562, 400), QRect(10, 10, 562, 400)},
+        {"too tall", QRect(10, 10, 562, 625), QRect(10, 0, 562, 512)},
+        {"too wide and tall", QRect(-50, -50, 1000, 1000), screen},
+        {"off the right and the bottom", QRect(600, 500, 200, 100), QRect(440, 412, 200, 100)},
+        {"off the left and the top", QRect(-30, -20, 200, 100), QRect(0, 0, 200, 100)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fit_on_screen(c.frame, screen), c.fitted) << c.name;
+    const QRect offset(1280, 24, 1280, 1000);  // a second screen below a panel
+    EXPECT_EQ(fit_on_screen(QRect(1300, 0, 560, 1200), offset), QRect(1300, 24, 560, 1000));
+
+    // The window itself, on a screen too small for its first size: the offscreen screen
+    // (800 x 800) at scale 2, in a run of this test of its own.
+    const bool scaled = qEnvironmentVariable("QT_SCALE_FACTOR") == "2";
+    if (!scaled) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_SCALE_FACTOR", "2");
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=platform_help_viewer.WindowIsBoundToTheAvailableScreenArea"});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    }
+    TempHome home;
+    write_bytes(home.work / "sample.hlp", sample_help(sample_header));
+    open_help_contents(nullptr, bpath(home.work / "sample.hlp"));
+    const QRect available = help_window()->screen()->availableGeometry();
+    const QRect frame = help_window()->frameGeometry();
+    EXPECT_TRUE(available.contains(frame)) << frame.width() << "x" << frame.height() << " on "
+                                           << available.width() << "x" << available.height();
+    if (scaled) EXPECT_LT(available.height(), 600);
+}
+
+// ---- hostile files ------------------------------------------------------------------------------
+
+// Each of these froze the viewer for minutes or overflowed the renderer's stack before the body
+// was bounded. Each must open, show its text and still take a key.
+TEST(platform_help_viewer, HostileFilesOpenAndTheViewerStaysResponsive) {
+    TempHome home;
+    for (const HostileHelpBody& c : hostile_help_bodies()) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = "Title: Hostile\n\n" + c.body;
+        ASSERT_LE(static_cast<qint64>(bytes.size()), help_file_limit);
+        write_bytes(home.work / "hostile.hlp", bytes);
+        open_help_keyword(nullptr, bpath(home.work / "hostile.hlp"), "highscores overview");
+        ASSERT_TRUE(help_window()->isVisible());
+        EXPECT_EQ(help_window()->windowTitle(), "Hostile");
+        EXPECT_TRUE(browser()->toPlainText().simplified().startsWith("x"));
+        browser()->viewport()->grab();  // paints what is in view
+        press_key(help_window()->windowHandle(), Qt::Key_Escape);
+        EXPECT_FALSE(help_window()->isVisible());
+    }
 }
 
 // ---- the game's own help files ------------------------------------------------------------------
@@ -391,7 +399,7 @@ TEST(platform_help_viewer, GameHelpFilesAreCompleteAndConsistent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const QString path = qpath(help_folder / c.file);
+        const std::string path = bpath(help_folder / c.file);
         const std::string bytes = read_bytes(help_folder / c.file);
         ASSERT_FALSE(bytes.empty());
         QStringDecoder utf8(QStringDecoder::Utf8);
@@ -418,5 +426,17 @@ TEST(platform_help_viewer, GameHelpFilesAreCompleteAndConsistent) {
             emit browser()->anchorClicked(QUrl(link));
             expect_at_anchor(link.mid(1));
         }
+    }
+}
+
+TEST(platform_help_viewer, GameHelpFilesRenderAsWrittenWithinTheLimits) {
+    for (const char* file : {"Kreisla.hlp", "Whirlytiles.hlp"}) {
+        const HelpDocument document = parse_help_file(QByteArray::fromStdString(read_bytes(help_folder / file)));
+        ASSERT_FALSE(document.body.isEmpty()) << file;
+        QTextDocument as_written;
+        as_written.setHtml(document.body);
+        QTextDocument bounded;
+        bounded.setHtml(bound_help_markup(document.body));
+        EXPECT_EQ(bounded.toHtml(), as_written.toHtml()) << file;
     }
 }
