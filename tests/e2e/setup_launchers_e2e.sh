@@ -13,6 +13,9 @@ e2e_require gio desktop-file-validate
 [[ -x $dist/Setup.exe ]] || { echo "FAIL: $dist/Setup.exe is missing: build the dist target first"; exit 1; }
 [[ -x $dist/d1 ]] || { echo "SKIP: the game is not built, so no launcher can start it"; exit 77; }
 e2e_init
+# The distribution as a player unpacks it: a rebuild of the build's copy cannot reach it.
+cp -a "$dist" "$root/dist"
+dist=$root/dist
 e2e_start_display
 export QT_QPA_PLATFORM=xcb
 fail() { e2e_fail "$*"; }
