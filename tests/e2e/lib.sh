@@ -139,11 +139,18 @@ e2e_wait_gone() {
   return 1
 }
 
+# A window's own rectangle on the screen, without a frame: "x y w h". (xdotool's geometry adds
+# the frame's offset a second time once a window manager has reparented the window.)
+e2e_client_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print x, y, w, h}'
+}
+
 # The outer rectangle of a top-level window as the window manager framed it: "x y w h".
 e2e_outer_geometry() {
-  local wid=$1 frame
+  local wid=$1 frame X Y WIDTH HEIGHT
   frame=$(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  read -r X Y WIDTH HEIGHT <<<"$(e2e_client_geometry "$wid")"
   local l=0 r=0 t=0 b=0
   if [[ -n $frame ]]; then IFS=, read -r l r t b <<<"$frame"; fi
   echo "$((X - l)) $((Y - t)) $((WIDTH + l + r)) $((HEIGHT + t + b))"
