@@ -95,19 +95,25 @@ if [[ $geometry_checks == 1 ]]; then
   menu=$(menu_height 21) || { p_fail "the first board does not follow the layout rules"; geometry_checks=0; }
 fi
 
-# F1 and Shift+F1 before any game.
+# Shift+F1 and F1 before any game.
+p_key shift+F1
+answer shift-F1-about Return
 p_key F1
 help=$(p_new_window "$wid") || p_fail "F1: no help window"
 [[ $(xdotool getwindowname "${help:-0}" 2>/dev/null) == *Help* ]] || p_fail "F1: not the English help"
 p_snap F1-help
 p_key_to "${help:-$wid}" Escape
 p_window_gone "${help:-0}" || p_fail "the help does not close on Escape"
-p_key shift+F1
-answer shift-F1-about Return
 
-# F2, then the pause keys: F3 and Ctrl+P each stop the piece and start it again.
-p_key F2
-p_board_moving "$board" || p_fail "F2: no piece flies"
+# F2 typed straight after the help closed, to whatever has the keyboard: the game must have it
+# back. Then the pause keys: F3 and Ctrl+P each stop the piece and start it again.
+sleep 0.3
+xdotool key F2
+if ! p_board_moving "$board"; then
+  p_fail "after the help closed the keyboard does not reach the game"
+  p_key F2
+  p_board_moving "$board" || p_fail "F2: no piece flies"
+fi
 for k in F3 ctrl+p; do
   p_key "$k"
   p_board_moving "$board" && p_fail "$k: the piece still flies"

@@ -3,7 +3,8 @@
 # opens at exactly 10, 10 with an outer size of 390 x 466; three starts and exits keep "LastPos"
 # and the outer rectangle as they were; Exit from the menu, the window manager's close box (a
 # close request, as openbox sends for its button and for Alt+F4) and SIGTERM each end the game,
-# leaving whole files that the next start reads.
+# leaving whole files that the next start reads. Then what the desktop learns of the window: its
+# icons, its minimum size and its class; and under openbox, a pause while it is minimised.
 # Usage: player_window_e2e.sh KREISLA_BINARY
 set -euo pipefail
 game=$(realpath "$1")
@@ -80,6 +81,48 @@ cmp -s highs.kla "$root/highs.before" || p_fail "SIGTERM: the highscore file cha
 grep -q '^"LastPos"="' "$e2e_reg" || p_fail "SIGTERM: the settings store lost LastPos"
 p_start
 [[ $(e2e_outer_geometry "$wid") == "$moved" ]] || p_fail "after SIGTERM the game opens at $(e2e_outer_geometry "$wid")"
+# What the desktop learns of the window: both icon sizes, a minimum size that keeps the board
+# and the status bar usable, and the running file's name as its class.
+icons=$(xprop -id "$wid" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+for size in "16 x 16" "32 x 32"; do
+  [[ $icons == *"($size)"* ]] || p_fail "the window has no $size icon (has: $icons)"
+done
+read -r min_w min_h <<<"$(xprop -id "$wid" WM_NORMAL_HINTS | sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p')"
+((${min_w:-0} > 80 * p_scale && ${min_h:-0} > 40 * p_scale)) ||
+  p_fail "the window can be shrunk to ${min_w:-0} x ${min_h:-0}"
+
+# Minimised during play, the game pauses; restored, it stays paused until F3.
+if [[ $E2E_WM != bare ]]; then
+  p_snap
+  board=$(p_find_board) || p_fail "no board on the screen"
+  p_key F2
+  sleep 0.5
+  xdotool windowminimize --sync "$wid"
+  sleep 1
+  wmctrl -i -a "$wid"
+  sleep 0.8
+  p_snap restored
+  if p_board_moving "$board"; then
+    p_fail "the game runs on after the window was minimised and restored"
+  else
+    p_key F3
+    p_board_moving "$board" || p_fail "F3 after restoring does not resume the game"
+  fi
+fi
 p_key alt+F4
 p_expect_exit "Alt+F4 after SIGTERM"
+
+# The class follows the installed program's name, whatever the language.
+mkdir -p "$root/bin"
+for case in "Kreisla English" "Whirlytiles Deutsch"; do
+  read -r name language <<<"$case"
+  cp "$game" "$root/bin/$name"
+  sed -i "s/^\"Language\"=\".*\"\$/\"Language\"=\"$language\"/" "$e2e_reg"
+  game=$root/bin/$name p_start
+  class=$(xprop -id "$wid" WM_CLASS | sed 's/.*= //')   # "instance", "class"
+  [[ $class == *", \"$name\"" ]] || p_fail "$name in $language: window class $class"
+  p_key alt+F4
+  p_expect_exit "Alt+F4 ($name)"
+done
+
 p_finish "player window"
