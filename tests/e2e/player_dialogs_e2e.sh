@@ -11,7 +11,7 @@ help_dir=$(realpath "$2")
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/player_lib.sh"
 e2e_init
-e2e_start_display
+e2e_start_display "${E2E_SCREEN:-}"   # E2E_SCREEN: another screen, e.g. 1280x1024x24 for QT_SCALE_FACTOR=2
 cp "$help_dir"/*.hlp "$root/work/"
 
 p_write_low_highscores highs.kla
@@ -34,12 +34,22 @@ dialog() {
   echo "$w"
 }
 
-# A checksum of what a window shows.
+# A checksum of what window WIN shows where window OVER (the dialog, whose caret blinks) does not
+# cover it: the largest strip of WIN above, below, left or right of OVER.
 window_sum() {
-  local x y w h
+  local x y w h ox oy ow oh best=0 crop="" c cx cy cw ch
   p_snap
   read -r x y w h <<<"$(p_geometry "$1")"
-  p_region_sum "$x" "$y" "$w" "$h"
+  read -r ox oy ow oh <<<"$(p_geometry "$2")"
+  local below=$((oy + oh > y ? oy + oh : y)) right=$((ox + ow > x ? ox + ow : x))
+  for c in "$x $y $w $((oy - y < h ? oy - y : h))" "$x $below $w $((y + h - below))" \
+           "$x $y $((ox - x < w ? ox - x : w)) $h" "$right $y $((x + w - right)) $h"; do
+    read -r cx cy cw ch <<<"$c"
+    ((cw > 0 && ch > 0 && cw * ch > best)) && { best=$((cw * ch)); crop=$c; }
+  done
+  [[ -n $crop ]] || crop="$x $y $w $h"
+  # shellcheck disable=SC2086
+  p_region_sum $crop
 }
 
 # The help opened from dialog DLG by KEY: it opens at the highscore topic, scrolls with the
@@ -52,15 +62,15 @@ help_from_dialog() {
   sleep 0.5
   p_snap "$what-help"
   p_over_main "$help" || p_fail "$what: the help opens at $(p_geometry "$help"), away from the game"
-  first=$(window_sum "$help")
+  first=$(window_sum "$help" "$dlg")
   read -r x y w h <<<"$(p_geometry "$help")"
   xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click --repeat 6 --delay 80 5
   sleep 0.5
-  scrolled=$(window_sum "$help")
+  scrolled=$(window_sum "$help" "$dlg")
   p_snap "$what-help-scrolled"
   [[ $scrolled != "$first" ]] || p_fail "$what: the help does not scroll while the dialog is open"
   p_key_to "$help" "$contents_key"
-  [[ $(window_sum "$help") != "$scrolled" ]] || p_fail "$what: the help's contents button does nothing"
+  [[ $(window_sum "$help" "$dlg") != "$scrolled" ]] || p_fail "$what: the help's contents button does nothing"
   p_key_to "$help" Escape
   p_window_gone "$help" || p_fail "$what: the help does not close"
   p_visible "$dlg" || p_fail "$what: the dialog closed with its help"

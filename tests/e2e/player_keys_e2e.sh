@@ -10,7 +10,7 @@ help_dir=$(realpath "$2")
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/player_lib.sh"
 e2e_init
-e2e_start_display
+e2e_start_display "${E2E_SCREEN:-}"   # E2E_SCREEN: another screen, e.g. 1280x1024x24 for QT_SCALE_FACTOR=2
 cp "$help_dir"/*.hlp "$root/work/"
 
 # The board layout for N cells in a client area of w x h: "cell origin_x origin_y B".

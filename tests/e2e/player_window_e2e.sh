@@ -11,7 +11,7 @@ game=$(realpath "$1")
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/player_lib.sh"
 e2e_init
-e2e_start_display
+e2e_start_display "${E2E_SCREEN:-}"   # E2E_SCREEN: another screen, e.g. 1280x1024x24 for QT_SCALE_FACTOR=2
 [[ $E2E_WM == bare ]] || e2e_require wmctrl
 
 first_outer="10 10 390 466"
