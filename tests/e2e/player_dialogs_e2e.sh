@@ -62,6 +62,7 @@ help_from_dialog() {
   sleep 0.5
   p_snap "$what-help"
   p_over_main "$help" || p_fail "$what: the help opens at $(p_geometry "$help"), away from the game"
+  p_above "$help" "$wid" || p_fail "$what: the help opens behind the game"
   first=$(window_sum "$help" "$dlg")
   read -r x y w h <<<"$(p_geometry "$help")"
   xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click --repeat 6 --delay 80 5

@@ -194,3 +194,14 @@ p_over_main() {
   ((cx >= mx && cx < mx + mw && cy >= my && cy < my + mh)) && return 0
   ((mcx >= x && mcx < x + w && mcy >= y && mcy < y + h))
 }
+
+# Under a window manager: whether window A is stacked above window B (bare X: always true, no
+# stacking list to read).
+p_above() {
+  [[ $E2E_WM == bare ]] && return 0
+  local order a b
+  order=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr ',' '\n' | tr -d ' ')
+  a=$(grep -n -x "$(printf '0x%x' "$1")" <<<"$order" | cut -d: -f1)
+  b=$(grep -n -x "$(printf '0x%x' "$2")" <<<"$order" | cut -d: -f1)
+  [[ -n $a && -n $b && $a -gt $b ]]
+}

@@ -120,14 +120,20 @@ walk_menus() {
 # The arrow keys move along the menu bar in one ring: the first pop-up, the second, "?", the first
 # again; Left goes back, and from the first to "?", which stands at the right end.
 arrow_ring() {
-  local l popup xs=() x wx ww
+  local l popup xs=() x wx ww hx hy hw hh sw sh
   l=$(lang)
   read -r wx _ ww _ <<<"$(p_geometry "$wid")"
   popup=$(open_by_key 0) || { p_fail "$l: no pop-up for the arrow keys"; return 0; }
   for step in 1 2 3 4 5; do
     read -r x _ _ _ <<<"$(p_geometry "$popup")"
     xs+=("$x")
-    [[ $step == 3 ]] && p_snap "$l-arrow-help-menu"
+    if [[ $step == 3 ]]; then
+      p_snap "$l-arrow-help-menu"
+      read -r hx hy hw hh <<<"$(p_geometry "$popup")"
+      read -r sw sh <<<"$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')"
+      ((hx >= 0 && hy >= 0 && hx + hw <= sw && hy + hh <= sh)) ||
+        p_fail "$l: the third pop-up opens at $hx $hy $hw $hh, not inside the screen"
+    fi
     xdotool key Right
     sleep 0.4
     popup=$(p_new_window "$wid") || { p_fail "$l: no pop-up after Right"; break; }
