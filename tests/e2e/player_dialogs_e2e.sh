@@ -2,8 +2,8 @@
 # A player's path through the highscore dialogs, in German and in English: a finished game earns
 # a place (the table holds only results below zero), the name dialog's Help is opened, scrolled,
 # turned back to its contents and closed while the dialog stays open, Escape is ignored, a name
-# with an umlaut is exported; the table dialog imports a file of the game's format and opens its
-# own help. Then the highscore file and the export file are checked byte for byte.
+# with an umlaut is exported; the table dialog opens its own help, and F5's table imports a file
+# of the game's format. Then the highscore file and the export file are checked byte for byte.
 # Usage: player_dialogs_e2e.sh KREISLA_BINARY HELP_DIR
 set -euo pipefail
 game=$(realpath "$1")
@@ -103,7 +103,14 @@ box=$(dialog de-game-over) && p_key_to "$box" Return
 name_dialog de-name alt+h alt+i "Jörg" alt+e           # Export: writes the file, enters the name
 if table=$(dialog de-table); then
   [[ $(xdotool getwindowname "$table") == "Kreisla '97" ]] || p_fail "German table caption"
-  p_key_to "$table" alt+i                                # Import
+  help_from_dialog de-table "$table" question alt+i
+  p_key_to "$table" Escape
+  p_window_gone "$table" || p_fail "Escape does not close the table"
+fi
+# F5 and Import: the file of the other installation.
+p_key F5
+if table=$(dialog de-F5-table); then
+  p_key_to "$table" alt+i
   if files=$(dialog de-import-dialog "$table"); then
     p_key_to "$files" ctrl+a
     xdotool type --delay 30 "$root/work/other.kla"
@@ -111,9 +118,8 @@ if table=$(dialog de-table); then
     p_window_gone "$files" || p_fail "the import's file dialog stays open"
   fi
   p_snap de-table-imported
-  help_from_dialog de-table "$table" question alt+i
   p_key_to "$table" Escape
-  p_window_gone "$table" || p_fail "Escape does not close the table"
+  p_window_gone "$table" || p_fail "Escape does not close the table after the import"
 fi
 
 # English: a game begun and ended at once.
