@@ -6,13 +6,9 @@
 # of the game's format. Then the highscore file and the export file are checked byte for byte.
 # Usage: player_dialogs_e2e.sh KREISLA_BINARY HELP_DIR
 set -euo pipefail
-game=$(realpath "$1")
-help_dir=$(realpath "$2")
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/player_lib.sh"
-e2e_init
-e2e_start_display "${E2E_SCREEN:-}"   # E2E_SCREEN: another screen, e.g. 1280x1024x24 for QT_SCALE_FACTOR=2
-cp "$help_dir"/*.hlp "$root/work/"
+p_begin "$@"
 
 p_write_low_highscores highs.kla
 # Four results of another installation, in the data directory.

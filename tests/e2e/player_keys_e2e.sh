@@ -5,13 +5,9 @@
 # layout rules for the new size.
 # Usage: player_keys_e2e.sh KREISLA_BINARY HELP_DIR
 set -euo pipefail
-game=$(realpath "$1")
-help_dir=$(realpath "$2")
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/player_lib.sh"
-e2e_init
-e2e_start_display "${E2E_SCREEN:-}"   # E2E_SCREEN: another screen, e.g. 1280x1024x24 for QT_SCALE_FACTOR=2
-cp "$help_dir"/*.hlp "$root/work/"
+p_begin "$@"
 
 # The board layout for N cells in a client area of w x h: "cell origin_x origin_y B".
 layout() {

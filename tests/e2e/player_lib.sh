@@ -181,15 +181,22 @@ p_board_moving() {
   [[ $a != "$b" ]]
 }
 
+# Whether a window lies wholly on the screen.
+p_on_screen() {
+  local x y w h sw sh
+  read -r x y w h <<<"$(p_geometry "$1")"
+  read -r sw sh <<<"$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')"
+  ((x >= 0 && y >= 0 && x + w <= sw && y + h <= sh))
+}
+
 # Whether a window the game opened stands over its main window (a dialog belongs over its owner):
 # its centre inside the main window, or the main window's centre inside it; and wholly on the
 # screen.
 p_over_main() {
-  local x y w h mx my mw mh sw sh
+  local x y w h mx my mw mh
   read -r x y w h <<<"$(p_geometry "$1")"
   read -r mx my mw mh <<<"$(p_geometry "$wid")"
-  read -r sw sh <<<"$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')"
-  ((x >= 0 && y >= 0 && x + w <= sw && y + h <= sh)) || return 1
+  p_on_screen "$1" || return 1
   local cx=$((x + w / 2)) cy=$((y + h / 2)) mcx=$((mx + mw / 2)) mcy=$((my + mh / 2))
   ((cx >= mx && cx < mx + mw && cy >= my && cy < my + mh)) && return 0
   ((mcx >= x && mcx < x + w && mcy >= y && mcy < y + h))
@@ -204,4 +211,15 @@ p_above() {
   a=$(grep -n -x "$(printf '0x%x' "$1")" <<<"$order" | cut -d: -f1)
   b=$(grep -n -x "$(printf '0x%x' "$2")" <<<"$order" | cut -d: -f1)
   [[ -n $a && -n $b && $a -gt $b ]]
+}
+
+# A script's start: the game (GAME), the isolated home and the X server (E2E_SCREEN, e.g.
+# 1280x1024x24 for QT_SCALE_FACTOR=2), and the help files of HELP_DIR in the data directory.
+p_begin() {
+  local help_dir=""
+  game=$(realpath "$1")
+  [[ -z ${2:-} ]] || help_dir=$(realpath "$2")   # before e2e_init changes the directory
+  e2e_init
+  e2e_start_display "${E2E_SCREEN:-}"
+  [[ -z $help_dir ]] || cp "$help_dir"/*.hlp "$root/work/"
 }

@@ -5,13 +5,9 @@
 # across the menu bar, and Exit by mouse and by mnemonic in both languages.
 # Usage: player_menus_e2e.sh KREISLA_BINARY HELP_DIR
 set -euo pipefail
-game=$(realpath "$1")
-help_dir=$(realpath "$2")
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/player_lib.sh"
-e2e_init
-e2e_start_display "${E2E_SCREEN:-}"   # E2E_SCREEN: another screen, e.g. 1280x1024x24 for QT_SCALE_FACTOR=2
-cp "$help_dir"/*.hlp "$root/work/"
+p_begin "$@"
 
 # The menus: pop-up mnemonics, item mnemonics, and each item's row (its centre, in logical
 # pixels from the pop-up's top).
@@ -120,7 +116,7 @@ walk_menus() {
 # The arrow keys move along the menu bar in one ring: the first pop-up, the second, "?", the first
 # again; Left goes back, and from the first to "?", which stands at the right end.
 arrow_ring() {
-  local l popup xs=() x wx ww hx hy hw hh sw sh
+  local l popup xs=() x wx ww
   l=$(lang)
   read -r wx _ ww _ <<<"$(p_geometry "$wid")"
   popup=$(open_by_key 0) || { p_fail "$l: no pop-up for the arrow keys"; return 0; }
@@ -129,10 +125,7 @@ arrow_ring() {
     xs+=("$x")
     if [[ $step == 3 ]]; then
       p_snap "$l-arrow-help-menu"
-      read -r hx hy hw hh <<<"$(p_geometry "$popup")"
-      read -r sw sh <<<"$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')"
-      ((hx >= 0 && hy >= 0 && hx + hw <= sw && hy + hh <= sh)) ||
-        p_fail "$l: the third pop-up opens at $hx $hy $hw $hh, not inside the screen"
+      p_on_screen "$popup" || p_fail "$l: the third pop-up opens at $(p_geometry "$popup"), not inside the screen"
     fi
     xdotool key Right
     sleep 0.4

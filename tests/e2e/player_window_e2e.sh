@@ -7,11 +7,9 @@
 # icons, its minimum size and its class; and under openbox, a pause while it is minimised.
 # Usage: player_window_e2e.sh KREISLA_BINARY
 set -euo pipefail
-game=$(realpath "$1")
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/player_lib.sh"
-e2e_init
-e2e_start_display "${E2E_SCREEN:-}"   # E2E_SCREEN: another screen, e.g. 1280x1024x24 for QT_SCALE_FACTOR=2
+p_begin "$@"
 [[ $E2E_WM == bare ]] || e2e_require wmctrl
 
 first_outer="10 10 390 466"
