@@ -139,16 +139,19 @@ e2e_wait_gone() {
   return 1
 }
 
-# The outer rectangle of a top-level window as the window manager framed it: "x y w h". The
-# client's place comes from xwininfo (xdotool adds a reparented window's frame offset twice).
+# A window's own rectangle on the screen, without a frame: "x y w h". (xdotool's geometry adds
+# the frame's offset a second time once a window manager has reparented the window.)
+e2e_client_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print x, y, w, h}'
+}
+
+# The outer rectangle of a top-level window as the window manager framed it: "x y w h".
 e2e_outer_geometry() {
-  local wid=$1 frame info x y w h l=0 r=0 t=0 b=0
+  local wid=$1 frame X Y WIDTH HEIGHT
   frame=$(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+  read -r X Y WIDTH HEIGHT <<<"$(e2e_client_geometry "$wid")"
+  local l=0 r=0 t=0 b=0
   if [[ -n $frame ]]; then IFS=, read -r l r t b <<<"$frame"; fi
-  info=$(xwininfo -id "$wid")
-  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-  w=$(sed -n 's/.*Width: *//p' <<<"$info")
-  h=$(sed -n 's/.*Height: *//p' <<<"$info")
-  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+  echo "$((X - l)) $((Y - t)) $((WIDTH + l + r)) $((HEIGHT + t + b))"
 }

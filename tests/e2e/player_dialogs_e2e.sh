@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# A player's path through the highscore dialogs, in German and in English: a finished game earns
+# a place (the table holds only results below zero), the name dialog's Help is opened, scrolled,
+# turned back to its contents and closed while the dialog stays open, Escape is ignored, a name
+# with an umlaut is exported; the table dialog opens its own help, and F5's table imports a file
+# of the game's format. Then the highscore file and the export file are checked byte for byte.
+# Usage: player_dialogs_e2e.sh KREISLA_BINARY HELP_DIR
+set -euo pipefail
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/player_lib.sh"
+p_begin "$@"
+
+p_write_low_highscores highs.kla
+# Four results of another installation, in the data directory.
+for row in "Imported A:5000:3" "Imported B:4000:2" "Imported C:3000:2" "Imported D:2000:1"; do
+  IFS=: read -r name score level <<<"$row"
+  printf '%-30s%020d%03d\r\n' "$name" "$score" "$level"
+done >other.kla
+
+# A dialog of the game that just opened (none of the given windows): checks that it stands over
+# the game and keeps a screenshot.
+dialog() {
+  local what=$1 w
+  shift
+  # shellcheck disable=SC2086
+  w=$(p_new_window "$wid" $helps "$@") || { p_fail "$what: did not open"; return 1; }
+  sleep 0.5
+  p_snap "$what"
+  p_over_main "$w" || p_fail "$what: opens at $(p_geometry "$w"), away from the game at $(p_geometry "$wid")"
+  echo "$w"
+}
+
+# A checksum of what window WIN shows where window OVER (the dialog, whose caret blinks) does not
+# cover it: the largest strip of WIN above, below, left or right of OVER.
+window_sum() {
+  local x y w h ox oy ow oh best=0 crop="" c cx cy cw ch
+  p_snap
+  read -r x y w h <<<"$(p_geometry "$1")"
+  read -r ox oy ow oh <<<"$(p_geometry "$2")"
+  local below=$((oy + oh > y ? oy + oh : y)) right=$((ox + ow > x ? ox + ow : x))
+  for c in "$x $y $w $((oy - y < h ? oy - y : h))" "$x $below $w $((y + h - below))" \
+           "$x $y $((ox - x < w ? ox - x : w)) $h" "$right $y $((x + w - right)) $h"; do
+    read -r cx cy cw ch <<<"$c"
+    ((cw > 0 && ch > 0 && cw * ch > best)) && { best=$((cw * ch)); crop=$c; }
+  done
+  [[ -n $crop ]] || crop="$x $y $w $h"
+  # shellcheck disable=SC2086
+  p_region_sum $crop
+}
+
+# The help opened from dialog DLG by KEY: it opens at the highscore topic, scrolls with the
+# mouse wheel, goes back to its contents and closes, and the dialog stays open all along.
+help_from_dialog() {
+  local what=$1 dlg=$2 key=$3 contents_key=$4 help first scrolled x y w h
+  p_key_to "$dlg" "$key"
+  help=$(p_window_titled "*'97 – *") || { p_fail "$what: no help window"; return 0; }
+  helps+=" $help"
+  sleep 0.5
+  p_snap "$what-help"
+  p_over_main "$help" || p_fail "$what: the help opens at $(p_geometry "$help"), away from the game"
+  p_above "$help" "$wid" || p_fail "$what: the help opens behind the game"
+  first=$(window_sum "$help" "$dlg")
+  read -r x y w h <<<"$(p_geometry "$help")"
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click --repeat 6 --delay 80 5
+  sleep 0.5
+  scrolled=$(window_sum "$help" "$dlg")
+  p_snap "$what-help-scrolled"
+  [[ $scrolled != "$first" ]] || p_fail "$what: the help does not scroll while the dialog is open"
+  p_key_to "$help" "$contents_key"
+  [[ $(window_sum "$help" "$dlg") != "$scrolled" ]] || p_fail "$what: the help's contents button does nothing"
+  p_key_to "$help" Escape
+  p_window_gone "$help" || p_fail "$what: the help does not close"
+  p_visible "$dlg" || p_fail "$what: the dialog closed with its help"
+}
+
+# The name dialog: Escape is ignored, Help works, then NAME is typed and BUTTON pressed.
+name_dialog() {
+  local what=$1 help_key=$2 contents_key=$3 name=$4 button=$5 dlg
+  dlg=$(dialog "$what" "$wid") || return 0
+  p_key_to "$dlg" Escape
+  sleep 0.3
+  p_visible "$dlg" || { p_fail "$what: Escape closed the name dialog"; return 0; }
+  help_from_dialog "$what" "$dlg" "$help_key" "$contents_key"
+  xdotool windowfocus --sync "$dlg" 2>/dev/null || true
+  xdotool type --delay 60 "$name"
+  p_snap "$what-typed"
+  p_key_to "$dlg" "$button"
+  p_window_gone "$dlg" || p_fail "$what: $button does not close the name dialog"
+}
+
+helps=""  # help windows seen so far: never taken for a dialog
+p_start
+wid_title=$(xdotool getwindowname "$wid")
+[[ $wid_title == "Kreisla '97" ]] || p_fail "German title at the start: $wid_title"
+
+# German: End Game before any game offers 0 points at level 0, which beats every row.
+p_key F4
+box=$(dialog de-game-over) && p_key_to "$box" Return
+name_dialog de-name alt+h alt+i "Jörg" alt+e           # Export: writes the file, enters the name
+if table=$(dialog de-table); then
+  [[ $(xdotool getwindowname "$table") == "Kreisla '97" ]] || p_fail "German table caption"
+  help_from_dialog de-table "$table" question alt+i
+  p_key_to "$table" Escape
+  p_window_gone "$table" || p_fail "Escape does not close the table"
+fi
+# F5 and Import: the file of the other installation.
+p_key F5
+if table=$(dialog de-F5-table); then
+  p_key_to "$table" alt+i
+  if files=$(dialog de-import-dialog "$table"); then
+    p_key_to "$files" ctrl+a
+    xdotool type --delay 30 "$root/work/other.kla"
+    p_key_to "$files" Return
+    p_window_gone "$files" || p_fail "the import's file dialog stays open"
+  fi
+  p_snap de-table-imported
+  p_key_to "$table" Escape
+  p_window_gone "$table" || p_fail "Escape does not close the table after the import"
+fi
+
+# English: a game begun and ended at once.
+p_key F7
+p_key F2
+sleep 0.5
+p_key F4
+box=$(dialog en-game-over) && p_key_to "$box" Return
+name_dialog en-name alt+h alt+c "abc" Return
+if table=$(dialog en-table); then
+  [[ $(xdotool getwindowname "$table") == "Whirlytiles '97" ]] || p_fail "English table caption"
+  p_key_to "$table" Escape
+fi
+p_key F5
+table=$(dialog en-F5-table) && p_key_to "$table" Escape
+p_key alt+F4
+p_expect_exit "Alt+F4"
+
+# The table as the game wrote it: the imported rows, the two names, the best four low rows.
+{
+  for row in "Imported A:5000:3" "Imported B:4000:2" "Imported C:3000:2" "Imported D:2000:1" \
+             "$(printf 'J\xf6rg'):0:0" "abc:0:0" "Low 1:-1:1" "Low 2:-2:1" "Low 3:-3:1" "Low 4:-4:1"; do
+    IFS=: read -r name score level <<<"$row"
+    printf '%-30s%020d%03d\r\n' "$name" "$score" "$level"
+  done
+} >"$root/highs.want"
+cmp -s highs.kla "$root/highs.want" ||
+  p_fail "highscore file differs: $(diff <(od -c "$root/highs.want") <(od -c highs.kla) | head -n 8)"
+# The export of "Jörg" (ö is 246, -10 as a signed byte) at level 0 with 0 points and the default
+# options: 074 -09 112 106, then 0, level, score / 255, score % 255, the five options, 0, and 0.
+printf '074-09112106\0\0\0\0\001\003\025\001\005\0\0' >"$root/export.want"
+cmp -s highs.exp "$root/export.want" ||
+  p_fail "export file differs: $(od -c highs.exp 2>&1 | head -n 3)"
+p_finish "player dialogs"

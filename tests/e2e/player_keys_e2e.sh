@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# A player's path through the accelerator keys: F1, Shift+F1, F2 to F7, Ctrl+P and Alt+F4, and
+# the Difficulty command answered No, answered Yes and then cancelled, and used to change the
+# board size, followed by New Game. The board's border is checked pixel by pixel against the
+# layout rules for the new size.
+# Usage: player_keys_e2e.sh KREISLA_BINARY HELP_DIR
+set -euo pipefail
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/player_lib.sh"
+p_begin "$@"
+
+# The board layout for N cells in a client area of w x h: "cell origin_x origin_y B".
+layout() {
+  local n=$1 w=$2 h=$3 avail cell b
+  if ((h - 10 < w)); then avail=$((h - 40)); else avail=$((w - 20)); fi
+  cell=$((avail / n))
+  b=$((n * cell + 2))
+  echo "$cell $(((w - b) / 2)) $(((h - b) / 2 - 10)) $b"
+}
+
+# Where the border's lines stand on the screen for N cells, the client area starting MENU pixels
+# below the top of the main window: "left top right bottom".
+border_for() {
+  local n=$1 menu=$2 x y w h cell ox oy b
+  read -r x y w h <<<"$(p_geometry "$wid")"
+  read -r cell ox oy b <<<"$(layout "$n" "$w" $((h - menu)))"
+  echo "$((x + ox - 1)) $((y + menu + oy - 1)) $((x + ox + b - 1)) $((y + menu + oy + b - 1))"
+}
+
+# The height of the menu bar, found as the one for which the board on the screen (N cells)
+# follows the layout rules.
+menu_height() {
+  local n=$1 found m
+  found=$(p_find_board) || return 1
+  for m in $(seq 0 80); do
+    [[ $(border_for "$n" "$m") == "$found" ]] && { echo "$m"; return 0; }
+  done
+  echo "board at $found fits no layout for $n cells" >&2
+  return 1
+}
+
+# The border for N cells is where the layout puts it: its four lines black, the pixels just
+# outside them not, the cells inside white.
+check_border() {
+  local what=$1 n=$2 l t r b want found
+  want=$(border_for "$n" "$menu")
+  found=$(p_find_board || echo none)
+  [[ $found == "$want" ]] || p_fail "$what: border at $found, the layout for $n cells puts it at $want"
+  read -r l t r b <<<"$want"
+  for px in "$l $(((t + b) / 2))" "$r $(((t + b) / 2))" "$(((l + r) / 2)) $t" "$(((l + r) / 2)) $b"; do
+    [[ $(p_pixel $px) == 000000 ]] || p_fail "$what: no black border line at $px"
+  done
+  for px in "$((l - 1)) $(((t + b) / 2))" "$((r + 1)) $(((t + b) / 2))" "$(((l + r) / 2)) $((t - 1))"; do
+    [[ $(p_pixel $px) != 000000 ]] || p_fail "$what: black outside the border at $px"
+  done
+}
+
+# The options dialog on the screen: the board-size trackbar moved by KEY (End: 41, Home: 13), OK.
+change_board_size() {
+  local key=$1 dialog
+  p_key F6
+  dialog=$(p_new_window "$wid") || { p_fail "F6: no options dialog"; return 0; }
+  sleep 0.5
+  p_key_to "$dialog" alt+d "$key"
+  p_snap "options-$key"
+  xdotool key Return
+  p_window_gone "$dialog" || p_fail "the options dialog stays open after OK"
+  sleep 0.3
+}
+
+# A box or dialog that a key opened: keeps a screenshot, answers it with KEYS.
+answer() {
+  local what=$1 w
+  shift
+  w=$(p_new_window "$wid") || { p_fail "$what: nothing opened"; return 1; }
+  sleep 0.4
+  p_snap "$what"
+  p_over_main "$w" || p_fail "$what: opens at $(p_geometry "$w"), away from the game at $(p_geometry "$wid")"
+  p_key_to "$w" "$@"
+  p_window_gone "$w" || { p_fail "$what: still open after $*"; return 1; }
+}
+
+p_start
+p_key F7                                           # the Difficulty texts below are English
+p_snap start
+board=$(p_find_board) || e2e_fail "no board border on the screen"
+empty=$(p_board_sum "$board")
+geometry_checks=1
+[[ $p_scale == 1 ]] || geometry_checks=0           # the layout is in logical pixels
+if [[ $geometry_checks == 1 ]]; then
+  menu=$(menu_height 21) || { p_fail "the first board does not follow the layout rules"; geometry_checks=0; }
+fi
+
+# Shift+F1 and F1 before any game.
+p_key shift+F1
+answer shift-F1-about Return
+p_key F1
+help=$(p_new_window "$wid") || p_fail "F1: no help window"
+[[ $(xdotool getwindowname "${help:-0}" 2>/dev/null) == *Help* ]] || p_fail "F1: not the English help"
+p_snap F1-help
+p_above "${help:-0}" "$wid" || p_fail "F1: the help opens behind the game"
+p_key_to "${help:-$wid}" Escape
+p_window_gone "${help:-0}" || p_fail "the help does not close on Escape"
+
+# F2 typed straight after the help closed, to whatever has the keyboard: the game must have it
+# back. Then the pause keys: F3 and Ctrl+P each stop the piece and start it again.
+sleep 0.3
+xdotool key F2
+if ! p_board_moving "$board"; then
+  p_fail "after the help closed the keyboard does not reach the game"
+  p_key F2
+  p_board_moving "$board" || p_fail "F2: no piece flies"
+fi
+for k in F3 ctrl+p; do
+  p_key "$k"
+  p_board_moving "$board" && p_fail "$k: the piece still flies"
+  p_key "$k"
+  p_board_moving "$board" || p_fail "second $k: the piece stands still"
+done
+# About during play pauses the game while it is open.
+p_key shift+F1
+if about=$(p_new_window "$wid"); then
+  p_board_moving "$board" && p_fail "the game runs on while About is open"
+  p_key_to "$about" Return
+  p_window_gone "$about" || p_fail "About stays open"
+  p_board_moving "$board" || p_fail "the game does not go on after About"
+else
+  p_fail "Shift+F1 during play: no About"
+fi
+p_key F5
+answer F5-highscores Escape
+p_board_moving "$board" || p_fail "the game does not go on after the table"
+
+# Difficulty during play, answered No: the game goes on, nothing stored changes.
+options_before=$(p_reg Options)
+p_key F6
+answer F6-question-no n
+p_board_moving "$board" || p_fail "F6, No: the game does not go on"
+# Yes, then Cancel: the game has ended and the board is empty; the options are unchanged.
+p_key F6
+answer F6-question-yes y
+answer F6-options-cancel Escape
+p_snap
+[[ $(p_board_sum "$board") == "$empty" ]] || p_fail "F6, Yes, Cancel: the board is not empty"
+p_board_moving "$board" && p_fail "F6, Yes, Cancel: the game still runs"
+[[ $(p_reg Options) == "$options_before" ]] || p_fail "F6, Cancel: the options changed to $(p_reg Options)"
+
+# New board sizes, each confirmed, then New Game at that size.
+for case in "End 41" "Home 13"; do
+  read -r key n <<<"$case"
+  change_board_size "$key"
+  [[ $(p_reg Options | cut -d, -f3) == $(printf '%05d' "$n") ]] ||
+    p_fail "board size $n not stored: Options $(p_reg Options)"
+  p_snap "board-$n-empty"
+  [[ $geometry_checks == 1 ]] && check_border "$n cells, after OK" "$n"
+  p_key F2
+  sleep 1.2
+  p_snap "board-$n-playing"
+  [[ $geometry_checks == 1 ]] && check_border "$n cells, New Game" "$n"
+  board=$(p_find_board) || board=$(border_for "$n" "${menu:-0}")
+  p_board_moving "$board" || p_fail "$n cells: no piece flies"
+  # F4 ends the game with its box, so that the next F6 asks nothing.
+  p_key F4
+  answer "F4-end-game-$n" Return
+  p_board_moving "$board" && p_fail "$n cells: the game goes on after F4"
+done
+
+# F7 twice ends in the language it began with.
+p_key F7
+[[ $(p_reg Language) == Deutsch ]] || p_fail "F7: Language is $(p_reg Language)"
+[[ $(xdotool getwindowname "$wid") == "Kreisla '97 (Nächster Highscore: "* ]] ||
+  p_fail "F7: title $(xdotool getwindowname "$wid")"
+p_key F7
+[[ $(p_reg Language) == English ]] || p_fail "second F7: Language is $(p_reg Language)"
+
+# Alt+F4 during a game: the game ends, the table is written unchanged, the size kept.
+p_key F2
+sleep 0.5
+p_key alt+F4
+p_expect_exit "Alt+F4 during play"
+[[ $(stat -c %s highs.kla 2>/dev/null) == 550 ]] || p_fail "no highscore file of 550 bytes"
+[[ $(grep -c -E '^(Noch nicht belegt|Not used) ' highs.kla) == 10 ]] ||
+  p_fail "the highscore file does not hold the ten placeholder rows it began with"
+[[ $(p_reg Options | cut -d, -f3) == 00013 ]] || p_fail "the board size is not kept: $(p_reg Options)"
+p_finish "player keys"

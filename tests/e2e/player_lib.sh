@@ -1,0 +1,225 @@
+# What the player's-path scripts share, on top of lib.sh: starting the game, finding the windows
+# it opens, reading pixels of a screenshot and the files it leaves. Source lib.sh first.
+#
+# After p_start: $game_pid and $wid (the main window). Checks that fail call p_fail, which keeps
+# going (so one run reports every broken step) and makes p_finish exit non-zero. Failures are
+# counted in a file, so that a check inside $(...) counts as well.
+
+p_fail() {
+  echo "FAIL ($E2E_WM): $*" >&2
+  echo "$*" >>"$root/failures"
+  e2e_shot "failure-$(wc -l <"$root/failures")" 2>/dev/null || true
+}
+p_finish() {
+  local failed=0
+  [[ -f $root/failures ]] && failed=$(wc -l <"$root/failures")
+  if [[ $failed -gt 0 ]]; then
+    echo "$1 ($E2E_WM): $failed check(s) failed" >&2
+    exit 1
+  fi
+  echo "$1 ($E2E_WM): ok"
+}
+
+# The game's highscore file with ten rows below any result (scores -1 to -10): every game that
+# ends, even at 0 points, earns a place in the table, so End Game leads straight to the name box.
+p_write_low_highscores() {
+  local i
+  for i in $(seq 1 10); do printf '%-30s%020d%03d\r\n' "Low $i" "-$i" 1; done >"${1:-highs.kla}"
+}
+
+# Starts the game in the working directory; waits until its window is mapped and, under a
+# window manager, framed (the frame extents are set once openbox has reparented it).
+p_start() {
+  "$game" >>"$root/game.log" 2>&1 &
+  game_pid=$!
+  e2e_track "$game_pid"
+  wid=$(e2e_window_of "$game_pid") || { e2e_fail "no game window"; }
+  if [[ $E2E_WM != bare ]]; then
+    local _
+    for _ in $(seq 50); do
+      xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
+      sleep 0.1
+    done
+  fi
+  sleep 0.5
+}
+
+# Waits up to 10 s for the game to end and checks its exit code.
+p_expect_exit() {
+  local how=$1 code=0
+  if ! e2e_wait_gone "$game_pid" 10; then
+    p_fail "the game did not end on $how"
+    kill "$game_pid" 2>/dev/null || true
+  fi
+  wait "$game_pid" || code=$?
+  e2e_forget "$game_pid"
+  [[ $code == "${2:-0}" ]] || p_fail "exit code $code after $how"
+}
+
+# Visible windows of the game, one id a line.
+p_windows() { xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null || true; }
+
+# The first visible window of the game that is none of the given ones, waiting up to 10 s.
+p_new_window() {
+  local _ w known
+  for _ in $(seq 100); do
+    for w in $(p_windows); do
+      known=0
+      for k in "$@"; do [[ $w == "$k" ]] && known=1; done
+      [[ $known == 0 ]] && { echo "$w"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# A visible window of the game whose title matches the glob PATTERN, waiting up to 10 s.
+p_window_titled() {
+  local _ w
+  for _ in $(seq 100); do
+    for w in $(p_windows); do
+      # shellcheck disable=SC2053
+      [[ $(xdotool getwindowname "$w" 2>/dev/null) == $1 ]] && { echo "$w"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to 5 s for a window to be gone from the screen.
+p_window_gone() {
+  local _
+  for _ in $(seq 50); do
+    p_windows | grep -qx "$1" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Whether a window of the game is still on the screen.
+p_visible() { p_windows | grep -qx "$1"; }
+
+# Window geometry as "x y w h" (the window itself, without a frame).
+p_geometry() { e2e_client_geometry "$1"; }
+
+# A screenshot of the whole screen to $root/screen.png, kept as NAME in E2E_SHOTS.
+p_snap() {
+  sleep 0.3
+  import -window root "$root/screen.png"
+  [[ -n ${E2E_SHOTS:-} && -n ${1:-} ]] && cp "$root/screen.png" "$E2E_SHOTS/$E2E_WM-$1.png"
+  return 0
+}
+
+# The colour of one pixel of the last screenshot, as RRGGBB.
+p_pixel() {
+  convert "$root/screen.png" -crop "1x1+$1+$2" -depth 8 txt:- | sed -n 's/.*#\([0-9A-F]\{6\}\).*/\1/p' | head -n 1
+}
+
+# The colours of a run of pixels: a row (p_line row Y X0 X1) or a column (p_line col X Y0 Y1),
+# one RRGGBB a line.
+p_line() {
+  local what=$1 at=$2 from=$3 to=$4 crop
+  if [[ $what == row ]]; then crop="$((to - from + 1))x1+$from+$at"; else crop="1x$((to - from + 1))+$at+$from"; fi
+  convert "$root/screen.png" -crop "$crop" -depth 8 txt:- | sed -n 's/.*#\([0-9A-F]\{6\}\).*/\1/p'
+}
+
+# A checksum of a rectangle of the last screenshot: "x y w h".
+p_region_sum() {
+  convert "$root/screen.png" -crop "${3}x${4}+${1}+${2}" -depth 8 rgb:- | md5sum | cut -c1-32
+}
+
+# A value of the settings store, without its quotes.
+p_reg() { sed -n "s/^\"$1\"=\"\(.*\)\"\$/\1/p" "$e2e_reg" 2>/dev/null; }
+
+# Keys to the game's main window, and to whatever window has the focus.
+p_key() { e2e_key "$wid" "$@"; }
+p_key_to() { e2e_key "$@"; }
+
+# A click at a point relative to a window's top-left corner.
+p_click() {
+  local x y
+  read -r x y _ _ <<<"$(p_geometry "$1")"
+  xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
+  sleep 0.3
+}
+
+# Logical pixels to screen pixels (QT_SCALE_FACTOR, a whole number here).
+p_scale=${QT_SCALE_FACTOR:-1}
+
+# The board's border in the last screenshot, as the absolute "left top right bottom" of its
+# black lines; found from the middle of the main window outward.
+p_find_board() {
+  local x y w h row left right col top bottom mid
+  read -r x y w h <<<"$(p_geometry "$wid")"
+  mid=$((y + h / 2))
+  row=$(p_line row "$mid" "$x" $((x + w - 1)) | grep -n -x 000000 | cut -d: -f1)
+  [[ -n $row ]] || return 1
+  left=$((x + $(head -n 1 <<<"$row") - 1))
+  right=$((x + $(tail -n 1 <<<"$row") - 1))
+  col=$(p_line col $((left + 2 * p_scale + 1)) "$y" $((y + h - 1)) | grep -n -x 000000 | cut -d: -f1)
+  top=$(awk -v m=$((mid - y + 1)) '$1 < m' <<<"$col" | tail -n 1)
+  bottom=$(awk -v m=$((mid - y + 1)) '$1 > m' <<<"$col" | head -n 1)
+  [[ -n $top && -n $bottom ]] || return 1
+  echo "$left $((y + top - 1)) $right $((y + bottom - 1))"
+}
+
+# A checksum of the inside of the board (border as p_find_board gives it).
+p_board_sum() {
+  local l t r b
+  read -r l t r b <<<"$1"
+  p_region_sum $((l + 1)) $((t + 1)) $((r - l - 1)) $((b - t - 1))
+}
+
+# Whether the game's board changes over two seconds (a piece flying) or stands still (paused).
+p_board_moving() {
+  local board=$1 a b
+  p_snap
+  a=$(p_board_sum "$board")
+  sleep 2
+  p_snap
+  b=$(p_board_sum "$board")
+  [[ $a != "$b" ]]
+}
+
+# Whether a window lies wholly on the screen.
+p_on_screen() {
+  local x y w h sw sh
+  read -r x y w h <<<"$(p_geometry "$1")"
+  read -r sw sh <<<"$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')"
+  ((x >= 0 && y >= 0 && x + w <= sw && y + h <= sh))
+}
+
+# Whether a window the game opened stands over its main window (a dialog belongs over its owner):
+# its centre inside the main window, or the main window's centre inside it; and wholly on the
+# screen.
+p_over_main() {
+  local x y w h mx my mw mh
+  read -r x y w h <<<"$(p_geometry "$1")"
+  read -r mx my mw mh <<<"$(p_geometry "$wid")"
+  p_on_screen "$1" || return 1
+  local cx=$((x + w / 2)) cy=$((y + h / 2)) mcx=$((mx + mw / 2)) mcy=$((my + mh / 2))
+  ((cx >= mx && cx < mx + mw && cy >= my && cy < my + mh)) && return 0
+  ((mcx >= x && mcx < x + w && mcy >= y && mcy < y + h))
+}
+
+# Under a window manager: whether window A is stacked above window B (bare X: always true, no
+# stacking list to read).
+p_above() {
+  [[ $E2E_WM == bare ]] && return 0
+  local order a b
+  order=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr ',' '\n' | tr -d ' ')
+  a=$(grep -n -x "$(printf '0x%x' "$1")" <<<"$order" | cut -d: -f1)
+  b=$(grep -n -x "$(printf '0x%x' "$2")" <<<"$order" | cut -d: -f1)
+  [[ -n $a && -n $b && $a -gt $b ]]
+}
+
+# A script's start: the game (GAME), the isolated home and the X server (E2E_SCREEN, e.g.
+# 1280x1024x24 for QT_SCALE_FACTOR=2), and the help files of HELP_DIR in the data directory.
+p_begin() {
+  local help_dir=""
+  game=$(realpath "$1")
+  [[ -z ${2:-} ]] || help_dir=$(realpath "$2")   # before e2e_init changes the directory
+  e2e_init
+  e2e_start_display "${E2E_SCREEN:-}"
+  [[ -z $help_dir ]] || cp "$help_dir"/*.hlp "$root/work/"
+}
