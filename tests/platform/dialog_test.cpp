@@ -191,8 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"enter on a check box clicks the default", 1009, Qt::Key_Enter, true, 1001},
                     KeyCase{"enter without default button sends ok", 1000, Qt::Key_Return, false, id_ok},
                     KeyCase{"escape sends cancel", 1000, Qt::Key_Escape, true, id_cancel}),
-    [](const testing::TestParamInfo<KeyCase>& info) {
-        std::string name = info.param.name;
+    [](const testing::TestParamInfo<KeyCase>& test_info) {
+        std::string name = test_info.param.name;
         for (char& ch : name)
             if (ch == ' ')
                 ch = '_';
@@ -471,8 +471,9 @@ TEST(Dialog, StaticTextsShowTheirWholeLines) {
             EXPECT_EQ(label->height(), template_px.height()) << c.name;
             EXPECT_GE(label->width(), template_px.width()) << c.name;
             EXPECT_LE(label->geometry().right(), dialog_window(d)->width()) << c.name;
-            if (c.row.style & style_centre)
+            if (c.row.style & style_centre) {
                 EXPECT_NEAR(label->geometry().center().x(), template_px.center().x(), 1) << c.name;
+            }
         });
     }
 }

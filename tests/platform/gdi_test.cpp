@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ChordCase{"quarter", 8, 0, 0, 8, {3, 4}, {12, 12}},
                     // The same ray twice is the whole ellipse.
                     ChordCase{"full", 16, 8, 16, 8, {12, 12}, {0, 0}}),
-    [](const testing::TestParamInfo<ChordCase>& info) {
-        std::string name = info.param.name;
+    [](const testing::TestParamInfo<ChordCase>& test_info) {
+        std::string name = test_info.param.name;
         for (char& ch : name)
             if (ch == ' ')
                 ch = '_';

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"yes", MessageBoxKind::question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, MessageBoxResult::yes},
         BoxCase{"no", MessageBoxKind::question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, MessageBoxResult::no},
         BoxCase{"escape", MessageBoxKind::question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton, MessageBoxResult::no}),
-    [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BoxCase>& test_info) { return std::string(test_info.param.name); });
 
 TEST(MessageBox, AnyIconAndButtonsWithoutOwner) {
     TempHome home;

@@ -152,8 +152,8 @@ TEST_P(ScaledStatusBar, BorderAndFramesAreOneDevicePixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Factors, ScaledStatusBar, testing::Values(1.0, 1.25, 1.5, 2.0),
-                         [](const testing::TestParamInfo<double>& info) {
-                             return "f" + std::to_string(static_cast<int>(info.param * 100));
+                         [](const testing::TestParamInfo<double>& test_info) {
+                             return "f" + std::to_string(static_cast<int>(test_info.param * 100));
                          });
 
 }  // namespace

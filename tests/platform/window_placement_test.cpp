@@ -226,8 +226,9 @@ TEST(MessageBoxPlacement, CaptionWholeTextUnwrappedWhileTheScreenAllowsOverTheOw
         EXPECT_GE(seen.geometry.width(), bold_title_width(QString::fromStdString(c.caption)) + 100) << c.name;
         EXPECT_EQ(box.label_lines == 1, c.one_line) << c.name << ": " << box.label_lines << " lines";
         EXPECT_TRUE(screen.contains(seen.frame)) << c.name;
-        if (seen.frame.width() < screen.width() - 1)
+        if (seen.frame.width() < screen.width() - 1) {
             EXPECT_EQ(seen.frame.center(), owner.window.frameGeometry().center()) << c.name;
+        }
         EXPECT_EQ(seen.modality, Qt::WindowModal) << c.name;
         EXPECT_EQ(seen.transient_parent, owner.window.windowHandle()) << c.name;
     }

@@ -68,4 +68,4 @@ INSTANTIATE_TEST_SUITE_P(window_bad_settings, BadSettingsTest,
                                          Fields{"whole_range", "-9999,-9999,99999,99999", "00003,00018,00041,00005,00010"},
                                          Fields{"blanks_signs_six_digits", "   42,-0001,4 2  ,000001",
                                                 "00001,00003,00021,00001,00005"}),
-                         [](const testing::TestParamInfo<Fields>& info) { return std::string(info.param.what); });
+                         [](const testing::TestParamInfo<Fields>& test_info) { return std::string(test_info.param.what); });

@@ -213,8 +213,8 @@ TEST_P(ScaledBoard, OutlinesAreOneDevicePixelWide) {
     const int right_line = dev(f, l.right - 1);
     EXPECT_EQ(at(right_line, mid_row), black);
     EXPECT_EQ(at(right_line + 1, mid_row), grey);
-    for (int x = cell_left(3); x < right_line; ++x)
-        EXPECT_EQ(at(x, mid_row), grey) << x;
+    for (int gap = cell_left(3); gap < right_line; ++gap)
+        EXPECT_EQ(at(gap, mid_row), grey) << gap;
     EXPECT_EQ(right_line - cell_left(3), dev(f, l.right - 1) - dev(f, l.right - 2));
 }
 
@@ -275,8 +275,8 @@ TEST_P(ScaledBoard, PreviewBlocksShareOneColumn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Factors, ScaledBoard, testing::Values(1.0, 1.25, 1.5, 2.0),
-                         [](const testing::TestParamInfo<double>& info) {
-                             return "f" + std::to_string(static_cast<int>(info.param * 100));
+                         [](const testing::TestParamInfo<double>& test_info) {
+                             return "f" + std::to_string(static_cast<int>(test_info.param * 100));
                          });
 
 }  // namespace

@@ -176,9 +176,10 @@ TEST_P(CommandGuardTest, QueuedCommandRunsOnceAfterTheEnginesBox) {
     case IDM_END_GAME: EXPECT_FALSE(after.running); break;
     case IDM_EXIT:
         EXPECT_TRUE(after.destroyed);
-        if (!level)
+        if (!level) {
             EXPECT_NE(read_bytes(home.work / "highs.kla").find("Tester"), std::string::npos)
                 << "the name entered before the exit is saved";
+        }
         break;
     case IDM_LANGUAGE: EXPECT_FALSE(after.german); break;
     case IDM_HELP: EXPECT_TRUE(after.other_window); break;
@@ -195,7 +196,7 @@ TEST_P(CommandGuardTest, QueuedCommandRunsOnceAfterTheEnginesBox) {
 INSTANTIATE_TEST_SUITE_P(window_command_guard, CommandGuardTest,
                          testing::Combine(testing::ValuesIn(cases),
                                           testing::Values(Box::level_completed, Box::game_over)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == Box::level_completed ? "_level" : "_game_over");
+                         [](const auto& test_info) {
+                             return std::string(std::get<0>(test_info.param).name) +
+                                    (std::get<1>(test_info.param) == Box::level_completed ? "_level" : "_game_over");
                          });

@@ -165,8 +165,9 @@ TEST_F(DesktopTest, StartsAndExitsKeepTheSavedRectangle) {
             const WindowRect& r = settings.window_rect;
             const QRect outer = main_window.window->frameGeometry();
             EXPECT_EQ(outer.size(), QSize(r.right - r.left, r.bottom - r.top));
-            if (position_known)
+            if (position_known) {
                 EXPECT_EQ(outer.topLeft(), QPoint(r.left, r.top));
+            }
             close();
             delete main_window.window;
             main_window = MainWindow{};
