@@ -1,6 +1,7 @@
 // The game program: start-up, the message loop, and the exit code.
 #include <QApplication>
 
+#include "platform/display_check.h"
 #include "platform/gdi.h"
 #include "records/highscores.h"
 #include "records/settings.h"
@@ -8,7 +9,12 @@
 #include "window/translation.h"
 
 int main(int argc, char** argv) {
+    // Without a display Qt would abort with a core dump; on one it cannot draw on, crash later.
+    if (!prepare_display())
+        return 1;
     QApplication app(argc, argv);
+    if (!display_usable())
+        return 1;
     QApplication::setApplicationName("Kreisla");
     QApplication::setApplicationVersion("1.00");
     QApplication::setPalette(classic_palette());
