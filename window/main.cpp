@@ -6,6 +6,7 @@
 #include "records/highscores.h"
 #include "records/settings.h"
 #include "window/main_window.h"
+#include "window/session_end.h"
 #include "window/translation.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     apply_qt_language();
     if (!create_main_window() || main_window.destroyed)
         return 0;  // it closed itself on the way; the shut-down has run
+    install_session_end();
     show_main_window();
     if (main_window.destroyed)
         return 0;
