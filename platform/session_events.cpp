@@ -61,19 +61,25 @@ class WindowLossFilter : public QAbstractNativeEventFilter {
 
 bool on_termination_signal(std::function<void(int)> on_end) {
     termination_action = std::move(on_end);
-    if (signal_pipe[0] >= 0)
-        return true;
-    if (::pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return false;
-    auto* notifier = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, read_signals);
+    if (signal_pipe[0] < 0) {
+        if (::pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return false;
+        auto* notifier = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(notifier, &QSocketNotifier::activated, notifier, read_signals);
+    }
     struct sigaction action {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;  // the rest of the program never sees EINTR for it
     bool ok = true;
-    for (const int number : {SIGTERM, SIGHUP, SIGINT})
+    for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
+        // A signal ignored by whoever started us stays ignored: nohup, or a background job of a
+        // script, asked for exactly that.
+        struct sigaction old {};
+        if (::sigaction(number, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+            continue;
         ok = ::sigaction(number, &action, nullptr) == 0 && ok;
+    }
     return ok;
 }
 

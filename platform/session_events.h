@@ -8,8 +8,9 @@
 class QWidget;
 
 // From now on SIGTERM, SIGHUP and SIGINT run on_end (with the signal's number) from the event
-// loop, never inside the signal handler; a nested loop (a modal dialog) runs it as well. Needs
-// the QApplication. A later call replaces the action. False when the handlers could not be set.
+// loop, never inside the signal handler; a nested loop (a modal dialog) runs it as well. A
+// signal that was ignored when the call came (nohup) stays ignored. Needs the QApplication. A
+// later call replaces the action. False when the handlers could not be set.
 bool on_termination_signal(std::function<void(int)> on_end);
 
 // Runs on_loss from the event loop when another client destroys the native window of this

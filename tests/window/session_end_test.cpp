@@ -41,6 +41,8 @@ class SessionSignalTest : public WindowTest, public ::testing::WithParamInterfac
   protected:
     void SetUp() override {
         WindowTest::SetUp();
+        for (const int number : {SIGTERM, SIGHUP, SIGINT})
+            std::signal(number, SIG_DFL);  // whatever the test's runner left
         install_session_end();
     }
 };
