@@ -3,7 +3,8 @@
 # all, a forced platform that cannot start, a display of 8 bits. Each prints one clear line and
 # exits with 1, before it writes anything, where Qt would abort with a core dump or draw nothing
 # and crash. With a Wayland name that leads nowhere the game runs on X; with a compositor that
-# answers (weston, when installed) it runs on Wayland.
+# answers (weston, when installed) it runs on Wayland, and saves its files when the compositor
+# goes away under it.
 # Usage: display_e2e.sh KREISLA_BINARY SETUP_BINARY
 set -euo pipefail
 game=$(realpath "$1")
@@ -52,13 +53,10 @@ e2e_forget "$game_pid"
 [[ $rc == 0 ]] || fail "the game on X: exit code $rc"
 echo "WAYLAND_DISPLAY naming no compositor: the game ran on X"
 
-# A compositor that answers comes first, with DISPLAY set as well.
-if command -v weston >/dev/null; then
-  weston --backend=headless-backend.so --socket=kreisla-$$ --width=1024 --height=768 --use-pixman --idle-time=0 \
-    >"$root/weston.log" 2>&1 &
-  e2e_track $!
-  for _ in $(seq 100); do [[ -S $XDG_RUNTIME_DIR/kreisla-$$ ]] && break; sleep 0.05; done
-  : >"$root/game.log"
+# A compositor that answers comes first, with DISPLAY set as well. The game ends in order on
+# SIGTERM there; when the compositor goes away, Qt ends it with exit code 1, and the highscore
+# file has been saved all the same (the game writes CR LF over the LF lines of the seed).
+start_on_wayland() {
   WAYLAND_DISPLAY=kreisla-$$ env --default-signal=TERM "$game" >>"$root/game.log" 2>&1 &
   game_pid=$!
   e2e_track "$game_pid"
@@ -66,15 +64,36 @@ if command -v weston >/dev/null; then
   grep -q libqwayland "/proc/$game_pid/maps" || fail "the game did not start on Wayland: $(cat "$root/game.log")"
   grep -q libqxcb "/proc/$game_pid/maps" && fail "the game loaded X as well"
   sleep 1
-  kill -TERM "$game_pid"
-  e2e_wait_gone "$game_pid" 10 || fail "the game on Wayland did not end on SIGTERM"
-  rc=0
+}
+ended_with() {
+  local rc=0
+  e2e_wait_gone "$game_pid" 10 || fail "the game on Wayland did not end ($1)"
   wait "$game_pid" || rc=$?
   e2e_forget "$game_pid"
-  [[ $rc == 0 ]] || fail "the game on Wayland: exit code $rc ($(tail -n 3 "$root/game.log"))"
-  echo "a compositor that answers: the game ran on Wayland"
+  [[ $rc == "$2" ]] || fail "the game on Wayland, $1: exit code $rc ($(tail -n 3 "$root/game.log"))"
+}
+if command -v weston >/dev/null; then
+  weston --backend=headless-backend.so --socket=kreisla-$$ --width=1024 --height=768 --use-pixman --idle-time=0 \
+    >"$root/weston.log" 2>&1 &
+  weston_pid=$!
+  e2e_track "$weston_pid"
+  for _ in $(seq 100); do [[ -S $XDG_RUNTIME_DIR/kreisla-$$ ]] && break; sleep 0.05; done
+  : >"$root/game.log"
+  start_on_wayland
+  kill -TERM "$game_pid"
+  ended_with SIGTERM 0
+  echo "a compositor that answers: the game ran on Wayland and ended on SIGTERM"
+
+  for i in $(seq 0 9); do printf '%-30s%020d%03d\n' "Seed $i" -1 0; done >"$root/work/highs.kla"
+  start_on_wayland
+  kill "$weston_pid"
+  ended_with "the compositor gone" 1
+  e2e_forget "$weston_pid"
+  e2e_table_whole || fail "the compositor gone: the highscore file was not saved: $(cat -A "$root/work/highs.kla")"
+  [[ $(ls "$root/work") == highs.kla ]] || fail "the compositor gone: stray files: $(ls "$root/work")"
+  echo "the compositor gone: the highscore file saved"
 else
-  echo "weston is not installed: the Wayland case is left out"
+  echo "weston is not installed: the Wayland cases are left out"
 fi
 
 # A display of 8 bits: refused at once, before the settings are read.
