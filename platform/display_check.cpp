@@ -49,12 +49,26 @@ bool wayland_answers() {
     return ok;
 }
 
-// A connection as Qt's X platform opens it: DISPLAY, with the user's authorisation.
+// A connection as Qt's X platform opens it: DISPLAY, with the user's authorisation. It is held
+// until Qt has its own: an X server may hang up on a connection that comes right after another
+// was closed, and Qt aborts when that happens to it.
+xcb_connection_t* probe_connection = nullptr;
+
+void release_probe_connection() {
+    if (probe_connection)
+        xcb_disconnect(probe_connection);
+    probe_connection = nullptr;
+}
+
 bool x11_answers() {
+    release_probe_connection();
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool ok = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return ok;
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    probe_connection = connection;
+    return true;
 }
 
 bool entry_can_start(std::string_view entry, const DisplayEnvironment& e) {
@@ -106,6 +120,8 @@ bool prepare_display() {
         std::fprintf(stderr, "%s\n", no_display_line);
         return false;
     }
+    if (platform.find("xcb") == std::string::npos)
+        release_probe_connection();
     if (e.forced.empty()) {
         ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
         we_chose_platform = true;
@@ -114,6 +130,7 @@ bool prepare_display() {
 }
 
 bool display_usable() {
+    release_probe_connection();
     if (we_chose_platform) {
         ::unsetenv("QT_QPA_PLATFORM");
         we_chose_platform = false;

@@ -19,7 +19,8 @@ struct DisplayEnvironment {
 // accepts us.
 std::string choose_display_platform(const DisplayEnvironment& environment);
 
-// The environment of this process, with both kinds of display tried.
+// The environment of this process, with both kinds of display tried. An X connection that
+// answered stays open until display_usable, or the next call.
 DisplayEnvironment current_display_environment();
 
 // The first line both programs print when no display can be had.
@@ -31,6 +32,7 @@ inline constexpr int lowest_display_depth = 16;
 // on stderr and returns false; the caller then ends with exit code 1.
 bool prepare_display();
 // Once the QApplication exists: puts the environment back as it was before prepare_display
-// (children do not inherit our choice), and checks the primary screen's depth. False, with a
+// (children do not inherit our choice), closes the X connection the check opened, and checks
+// the primary screen's depth. False, with a
 // line on stderr, when it is below lowest_display_depth: no box can be drawn on such a display.
 bool display_usable();

@@ -6,9 +6,7 @@
 # Usage: results_kept_e2e.sh KREISLA_BINARY
 set -euo pipefail
 game=$(realpath "$1")
-here=$(dirname "$0")
-. "$here/lib.sh"
-. "$here/result_lib.sh"
+. "$(dirname "$0")/result_lib.sh"
 e2e_init
 e2e_start_display
 fail() { e2e_fail "$*"; }
