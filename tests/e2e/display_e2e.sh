@@ -54,8 +54,11 @@ echo "WAYLAND_DISPLAY naming no compositor: the game ran on X"
 # A compositor that answers comes first, with DISPLAY set as well. The game ends in order on
 # SIGTERM there; when the compositor goes away, Qt ends it with exit code 1, and the highscore
 # file has been saved all the same (the game writes CR LF over the LF lines of the seed).
+# A sanitized build checks for leaks at exit: Qt's Wayland platform keeps its protocol objects
+# to the end of the process, which that check would report.
 start_on_wayland() {
-  WAYLAND_DISPLAY=kreisla-$$ env --default-signal=TERM "$game" >>"$root/game.log" 2>&1 &
+  WAYLAND_DISPLAY=kreisla-$$ ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+    env --default-signal=TERM "$game" >>"$root/game.log" 2>&1 &
   game_pid=$!
   e2e_track "$game_pid"
   for _ in $(seq 100); do grep -q libqwayland "/proc/$game_pid/maps" 2>/dev/null && break; sleep 0.1; done

@@ -65,7 +65,15 @@ TEST_P(SessionSignalTest, RunsTheShutDownFromTheEventLoop) {
 INSTANTIATE_TEST_SUITE_P(TerminationSignals, SessionSignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
-using AbruptExitTest = WindowTest;
+// The process would end here; the test goes on, so it frees what the shut-down would have.
+class AbruptExitTest : public WindowTest {
+  protected:
+    void TearDown() override {
+        delete main_window.preview;
+        main_window.preview = nullptr;
+        WindowTest::TearDown();
+    }
+};
 
 TEST_F(AbruptExitTest, SavesTheResultsAndTheRectangle) {
     play_a_session("Abrupt", 80);
