@@ -144,10 +144,6 @@ e2e_outer_geometry() {
   local wid=$1 frame
   frame=$(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
   eval "$(xdotool getwindowgeometry --shell "$wid")"
-  # xdotool counts the frame's offset twice in a reparented window's position; xwininfo's
-  # absolute corner is the client's true place on the screen.
-  X=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left X: *//p')
-  Y=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left Y: *//p')
   local l=0 r=0 t=0 b=0
   if [[ -n $frame ]]; then IFS=, read -r l r t b <<<"$frame"; fi
   echo "$((X - l)) $((Y - t)) $((WIDTH + l + r)) $((HEIGHT + t + b))"
