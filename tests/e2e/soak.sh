@@ -60,12 +60,14 @@ answer_modals() {
 
 focus_main() { xdotool windowfocus "$wid" 2>/dev/null || true; }
 
-# The window still answers: F7 switches the language, and with it the title.
+# The window still answers: F7 switches the language, and with it the title. Under a window
+# manager the focus may still be on its way back from a closed box when the key goes out, so a
+# key is lost now and then: three lost in a row, with no box open, is no answer.
 check_answers() {
-  local before after
+  local before after lost=0
   for _ in $(seq 100); do
     answer_modals || true
-    focus_main
+    xdotool windowfocus --sync "$wid" 2>/dev/null || true
     before=$(xdotool getwindowname "$wid")
     send F7
     for _ in $(seq 50); do
@@ -74,7 +76,10 @@ check_answers() {
       [ "${before%% *}" != "${after%% *}" ] && return 0
       [ -n "$(modal)" ] && break  # a game ended meanwhile: answer, then try again
     done
-    [ -z "$(modal)" ] && fail "no answer to F7 after $keys keys (title: $after)"
+    if [ -z "$(modal)" ]; then
+      lost=$((lost + 1))
+      [ "$lost" -ge 3 ] && fail "no answer to F7 after $keys keys (title: $after)"
+    fi
   done
   fail "the game keeps showing dialogs"
 }
