@@ -1,5 +1,6 @@
 // The setup program of Kreisla '97 / Whirlytiles '97: installs the game from the directory it is
 // started in, or updates or removes an installation. It reads no command line.
+#include "platform/display_check.h"
 #include "platform/gdi.h"
 #include "setup/setup_flow.h"
 #include "setup/setup_icon.h"
@@ -10,7 +11,12 @@
 #include <QString>
 
 int main(int argc, char** argv) {
+    // Without a display Qt would abort with a core dump; on one it cannot draw on, crash later.
+    if (!prepare_display())
+        return 1;
     QApplication app(argc, argv);
+    if (!display_usable())
+        return 1;
     QApplication::setApplicationName(QString::fromUtf8(setup_internal_name));
     QApplication::setApplicationVersion(QString::fromUtf8(setup_file_version));
     QApplication::setOrganizationName(QString::fromUtf8(setup_company_name));

@@ -1,14 +1,21 @@
 // The game program: start-up, the message loop, and the exit code.
 #include <QApplication>
 
+#include "platform/display_check.h"
 #include "platform/gdi.h"
 #include "records/highscores.h"
 #include "records/settings.h"
 #include "window/main_window.h"
+#include "window/session_end.h"
 #include "window/translation.h"
 
 int main(int argc, char** argv) {
+    // Without a display Qt would abort with a core dump; on one it cannot draw on, crash later.
+    if (!prepare_display())
+        return 1;
     QApplication app(argc, argv);
+    if (!display_usable())
+        return 1;
     QApplication::setApplicationName("Kreisla");
     QApplication::setApplicationVersion("1.00");
     QApplication::setPalette(classic_palette());
@@ -19,6 +26,7 @@ int main(int argc, char** argv) {
     apply_qt_language();
     if (!create_main_window() || main_window.destroyed)
         return 0;  // it closed itself on the way; the shut-down has run
+    install_session_end();
     show_main_window();
     if (main_window.destroyed)
         return 0;

@@ -5,23 +5,14 @@
 # game writes the highscores it read.
 # Usage: kill_e2e.sh KREISLA_BINARY
 set -euo pipefail
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
 game=$(realpath "$1")
 rounds=6
+. "$(dirname "$0")/lib.sh"
+e2e_init
+store_dir=$(dirname "$e2e_reg")
+reg=$e2e_reg
 
-root=$(mktemp -d)
-trap 'kill ${keys_pid:-} ${game_pid:-} ${xvfb_pid:-} 2>/dev/null || true; rm -rf "$root"' EXIT
-export HOME=$root XDG_CONFIG_HOME=$root/.config XDG_DATA_HOME=$root/.local/share
-export XDG_RUNTIME_DIR=$root/run
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$root/work"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
-store_dir=$XDG_CONFIG_HOME/Brimtide/registry
-reg=$store_dir/current_user.txt
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { e2e_fail "$*"; }
 
 # A highscore file of the game's own format, with results no random game beats.
 for i in $(seq 0 9); do
@@ -29,18 +20,13 @@ for i in $(seq 0 9); do
 done >"$root/work/highs.kla"
 cp "$root/work/highs.kla" "$root/highs.before"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$root/display" >"$root/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
-[ -s "$root/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$root/display")
-cd "$root/work"
+e2e_start_display
 
 start_game() {
   "$game" >>"$root/game.log" 2>&1 &
   game_pid=$!
-  wid=$(xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
-  [ -n "$wid" ] || fail "no game window"
+  e2e_track "$game_pid"
+  wid=$(e2e_window_of "$game_pid") || fail "no game window"
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
 }
 
@@ -65,13 +51,14 @@ for round in $(seq "$rounds"); do
     done
   ) &
   keys_pid=$!
+  e2e_track "$keys_pid"
   sleep "$((1 + round % 3)).$((RANDOM % 10))"
   kill -KILL "$game_pid"
   wait "$game_pid" 2>/dev/null || true
-  game_pid=  # gone: its number may soon be another process's
+  e2e_forget "$game_pid"  # gone: its number may soon be another process's
   kill "$keys_pid"
   wait "$keys_pid" 2>/dev/null || true
-  keys_pid=
+  e2e_forget "$keys_pid"
   sleep 0.5  # a key sequence under way when its loop ended
 
   cmp -s "$root/work/highs.kla" "$root/highs.before" || fail "round $round: the highscore file changed"
@@ -91,14 +78,13 @@ case "$language:$title" in
   "English:Whirlytiles '97"* | "Deutsch:Kreisla '97"*) ;;
   *) fail "stored language $language, title $title" ;;
 esac
-xdotool key alt+F4
-for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end on Alt+F4"
+e2e_key "$wid" alt+F4
+e2e_wait_gone "$game_pid" 5 || fail "the game did not end on Alt+F4"
 rc=0
 wait "$game_pid" || rc=$?
-game_pid=
+e2e_forget "$game_pid"
 [ "$rc" = 0 ] || fail "exit code $rc"
 cmp -s "$root/work/highs.kla" "$root/highs.before" || fail "the table read at the start was not written back as it was"
 store_whole || fail "the store is not whole after a normal end"
 ls "$store_dir" | grep -v -x -E '(current_user|local_machine)\.txt' && fail "stray files beside the settings store"
-echo "kill during play: ok"
+echo "kill during play ($E2E_WM): ok"

@@ -6,44 +6,28 @@
 # steady after the warm-up.
 # Usage: soak.sh KREISLA_BINARY [SECONDS]   (default 600)
 set -euo pipefail
-for tool in Xvfb xdotool import; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
 game=$(realpath "$1")
 duration=${2:-600}
 sample_every=30
 rss_bound_kib=$((20 * 1024))
 warm_up=$((duration >= 120 ? 60 : duration / 2))
-
-root=$(mktemp -d)
-trap 'kill ${game_pid:-} ${xvfb_pid:-} 2>/dev/null || true; rm -rf "$root"' EXIT
-export HOME=$root XDG_CONFIG_HOME=$root/.config XDG_DATA_HOME=$root/.local/share
-export XDG_RUNTIME_DIR=$root/run
-mkdir -p "$XDG_CONFIG_HOME/Brimtide/registry" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$root/work"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib.sh"
+e2e_init
+fail() { e2e_fail "$*"; }
 
 # Speed 3, one mutant, the least handicap: the bonus is soon used up, and from then on every
 # landing makes the timer 15 ms faster, down to 1 ms. Random play fills the smallest board
 # before that; the largest one gives a game the thirty-odd landings it takes.
 options=00003,00003,00041,00001,00002
-reg=$XDG_CONFIG_HOME/Brimtide/registry/current_user.txt
+reg=$e2e_reg
+mkdir -p "$(dirname "$reg")"
 printf '[Software\\Brimtide\\Kreisla97]\n"Options"="%s"\n' "$options" >"$reg"
 
-# A display of our own, numbered by the server itself.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$root/display" >"$root/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
-[ -s "$root/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$root/display")
-
-cd "$root/work"
+e2e_start_display
 "$game" >"$root/game.log" 2>&1 &
 game_pid=$!
-wid=$(xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1)
-[ -n "$wid" ] || fail "no game window"
+e2e_track "$game_pid"
+wid=$(e2e_window_of "$game_pid") || fail "no game window"
 
 alive() { kill -0 "$game_pid" 2>/dev/null || fail "the game is gone after $keys keys ($(tail -n 3 "$root/game.log"))"; }
 rss() { awk '/^VmRSS:/ {print $2}' "/proc/$game_pid/status"; }
@@ -76,12 +60,14 @@ answer_modals() {
 
 focus_main() { xdotool windowfocus "$wid" 2>/dev/null || true; }
 
-# The window still answers: F7 switches the language, and with it the title.
+# The window still answers: F7 switches the language, and with it the title. Under a window
+# manager the focus may still be on its way back from a closed box when the key goes out, so a
+# key is lost now and then: three lost in a row, with no box open, is no answer.
 check_answers() {
-  local before after
+  local before after lost=0
   for _ in $(seq 100); do
     answer_modals || true
-    focus_main
+    xdotool windowfocus --sync "$wid" 2>/dev/null || true
     before=$(xdotool getwindowname "$wid")
     send F7
     for _ in $(seq 50); do
@@ -90,7 +76,10 @@ check_answers() {
       [ "${before%% *}" != "${after%% *}" ] && return 0
       [ -n "$(modal)" ] && break  # a game ended meanwhile: answer, then try again
     done
-    [ -z "$(modal)" ] && fail "no answer to F7 after $keys keys (title: $after)"
+    if [ -z "$(modal)" ]; then
+      lost=$((lost + 1))
+      [ "$lost" -ge 3 ] && fail "no answer to F7 after $keys keys (title: $after)"
+    fi
   done
   fail "the game keeps showing dialogs"
 }
@@ -165,9 +154,9 @@ done
 kill -0 "$game_pid" 2>/dev/null && fail "the game did not end on Alt+F4"
 rc=0
 wait "$game_pid" || rc=$?
-game_pid=  # gone: its number may soon be another process's
+e2e_forget "$game_pid"  # gone: its number may soon be another process's
 [ "$rc" = 0 ] || fail "exit code $rc"
 [ "$(stat -c %s "$root/work/highs.kla")" = 550 ] || fail "highscore file not 550 bytes"
 grep -q "\"Options\"=\"$options\"" "$reg" || fail "Options changed"
-ls "$XDG_CONFIG_HOME/Brimtide/registry/" | grep -q damaged && fail "the settings store was damaged"
-echo "soak: ok"
+ls "$(dirname "$reg")" | grep -q damaged && fail "the settings store was damaged"
+echo "soak ($E2E_WM): ok"

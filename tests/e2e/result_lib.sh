@@ -1,0 +1,77 @@
+# Entering a result the way a player does, for the end-to-end scripts that check what becomes of
+# it. Sourcing it sources lib.sh as well; $game names the game's binary.
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+# A highscore table whose every row lies below any result: a game ended at once, with 0 points,
+# enters it. Written to the data directory ($root/work).
+e2e_seed_table() {
+  local i
+  for i in $(seq 0 9); do printf '%-30s%020d%03d\r\n' "Seed $i" -1 0; done >"$root/work/highs.kla"
+}
+
+# The game started in the data directory as a desktop starts it, no signal ignored (a script's
+# background job would ignore SIGINT): sets $game_pid and $wid.
+e2e_start_game() {
+  env --default-signal=INT,HUP,TERM "$game" >>"$root/game.log" 2>&1 &
+  game_pid=$!
+  e2e_track "$game_pid"
+  wid=$(e2e_window_of "$game_pid") || e2e_fail "no game window ($(tail -n 3 "$root/game.log"))"
+}
+
+# A visible window of process PID other than the windows named after it, waiting up to 10 s.
+e2e_other_window() {
+  local pid=$1 w _
+  shift
+  for _ in $(seq 100); do
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+      [[ " $* " == *" $w "* ]] || { echo "$w"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# In the game PID with main window WID: a new game, ended at once (End Game), its box answered,
+# NAME typed into the highscore dialog and confirmed, the table shown (screenshot SHOT). The
+# table is left open when KEEP is "open", closed otherwise.
+e2e_enter_result() {
+  local pid=$1 main=$2 name=$3 shot=$4 keep=${5:-closed} box dialog table
+  e2e_key "$main" F2
+  sleep 1.2  # the first piece comes at the first tick
+  e2e_key "$main" F4
+  box=$(e2e_other_window "$pid" "$main") || e2e_fail "$name: no game-over box"
+  e2e_key "$box" Return
+  dialog=$(e2e_other_window "$pid" "$main" "$box") || e2e_fail "$name: no highscore name dialog"
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  xdotool type --delay 30 "$name"
+  e2e_key "$dialog" Return
+  table=$(e2e_other_window "$pid" "$main" "$box" "$dialog") || e2e_fail "$name: no highscore table"
+  sleep 0.3
+  e2e_shot "$shot"
+  if [[ $keep != open ]]; then
+    e2e_key "$table" Return
+    for _ in $(seq 50); do
+      [[ -z $(e2e_other_window_now "$pid" "$main") ]] && return 0
+      sleep 0.1
+    done
+    e2e_fail "$name: the highscore table did not close"
+  fi
+}
+
+# The other windows of PID at this moment, without waiting.
+e2e_other_window_now() {
+  local pid=$1 main=$2
+  xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -v -x "$main" | head -n 1 || true
+}
+
+# Whether the highscore file holds NAME at the start of a line.
+e2e_table_has() { grep -q -a "^$1 " "$root/work/highs.kla"; }
+
+# The highscore file is ten lines of 53 characters and CR LF, in descending score.
+e2e_table_whole() {
+  local file=$root/work/highs.kla
+  [[ $(stat -c %s "$file") == 550 ]] || return 1
+  LC_ALL=C awk 'length($0) != 54 || substr($0, 54) != "\r" { bad = 1 }
+    { score = substr($0, 31, 20) + 0; if (NR > 1 && score > last) bad = 1; last = score }
+    END { exit bad || NR != 10 }' "$file"
+}

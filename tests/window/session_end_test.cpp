@@ -1,0 +1,108 @@
+// The game ending with its session: a termination signal runs the whole shut-down from the event
+// loop, and an exit that bypasses it still leaves the results and the rectangle on disk, with no
+// box tried on a display that may be gone.
+#include <QElapsedTimer>
+#include <QMessageBox>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/registry.h"
+#include "tests/support/fault_injection.h"
+#include "tests/window/window_fixture.h"
+#include "window/session_end.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string last_pos() {
+    RegistryKey key;
+    std::string value;
+    if (registry_open_key(RegistryRoot::current_user, "Software\\Brimtide\\Kreisla97", key))
+        registry_read_string(key, "LastPos", value);
+    return value;
+}
+
+bool file_holds(const fs::path& file, const std::string& text) {
+    return read_bytes(file).find(text) != std::string::npos;
+}
+
+// A result entered and the window moved: what the session's end must keep.
+void play_a_session(const char* name, int x) {
+    ASSERT_TRUE(insert_result(name, 5000, 3));
+    main_window.window->move(x, 70);
+    QApplication::processEvents();
+}
+
+class SessionSignalTest : public WindowTest, public ::testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        for (const int number : {SIGTERM, SIGHUP, SIGINT})
+            std::signal(number, SIG_DFL);  // whatever the test's runner left
+        install_session_end();
+    }
+};
+
+}  // namespace
+
+TEST_P(SessionSignalTest, RunsTheShutDownFromTheEventLoop) {
+    play_a_session("Signalled", 60);
+    std::raise(GetParam());
+    EXPECT_FALSE(main_window.destroyed) << "nothing runs inside the signal handler";
+    QElapsedTimer waited;
+    waited.start();
+    while (!main_window.destroyed && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(main_window.destroyed) << "the signal ends the game in order";
+    EXPECT_TRUE(file_holds(home.work / "highs.kla", "Signalled"));
+    EXPECT_EQ(last_pos().substr(0, 12), "00060,00070,");
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminationSignals, SessionSignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// The process would end here; the test goes on, so it frees what the shut-down would have.
+class AbruptExitTest : public WindowTest {
+  protected:
+    void TearDown() override {
+        delete main_window.preview;
+        main_window.preview = nullptr;
+        WindowTest::TearDown();
+    }
+};
+
+TEST_F(AbruptExitTest, SavesTheResultsAndTheRectangle) {
+    play_a_session("Abrupt", 80);
+    save_on_abrupt_exit();
+    EXPECT_TRUE(main_window.destroyed);
+    EXPECT_TRUE(file_holds(home.work / "highs.kla", "Abrupt"));
+    EXPECT_EQ(last_pos().substr(0, 12), "00080,00070,");
+}
+
+TEST_F(AbruptExitTest, AFailedWriteShowsNoBox) {
+    play_a_session("Unwritable", 90);
+    ReadOnlyDirectory read_only(home.work);
+    if (!read_only.active())
+        GTEST_SKIP() << "the data directory could not be made read-only";
+    // A box would wait for an answer that never comes: close any that opens, and count it.
+    std::vector<std::string> boxes;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            boxes.push_back(modal->windowTitle().toStdString());
+            modal->close();
+        }
+    });
+    watcher.start(20);
+    testing::internal::CaptureStderr();
+    save_on_abrupt_exit();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    EXPECT_NE(said.find("Die Highscores konnten nicht geschrieben werden"), std::string::npos) << said;
+    EXPECT_FALSE(file_holds(home.work / "highs.kla", "Unwritable"));
+    EXPECT_EQ(last_pos().substr(0, 12), "00090,00070,") << "the rectangle lies elsewhere and is saved";
+}

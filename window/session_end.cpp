@@ -1,0 +1,65 @@
+// Signals, a lost window and an exit from inside Qt all end the game with its files saved.
+#include "window/session_end.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+#include "engine/window_services.h"
+#include "platform/session_events.h"
+#include "records/highscores.h"
+#include "records/settings.h"
+#include "window/game_window.h"
+#include "window/main_window.h"
+
+namespace {
+
+std::atomic<bool> ending_abruptly = false;
+QtMessageHandler qt_messages = nullptr;
+
+// Qt says this just before it ends the process itself over a broken display connection. Saving
+// here, rather than only in the exit handler, runs while every static object is still alive.
+void watch_qt_messages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (qt_messages)
+        qt_messages(type, context, message);
+    if (message.startsWith(u"The X11 connection broke") || message.startsWith(u"The Wayland connection broke"))
+        save_on_abrupt_exit();
+}
+
+// A second signal while the shut-down runs (its write-failed box is open) changes nothing.
+void close_in_order() {
+    if (main_window.window && !main_window.destroyed)
+        close_main_window();
+}
+
+}  // namespace
+
+bool boxes_possible() { return !ending_abruptly; }
+
+void save_on_abrupt_exit() {
+    // Qt's Wayland platform finds the broken connection in its event thread as well, which then
+    // ends the process: whoever comes second waits here until the save is done.
+    static std::recursive_mutex saving;
+    const std::lock_guard lock(saving);
+    if (!main_window.created || main_window.destroyed)
+        return;
+    ending_abruptly = true;
+    main_window.destroyed = true;
+    save_window_rect();
+    save_highscores();
+}
+
+void install_session_end() {
+    on_termination_signal([](int) { close_in_order(); });
+    on_native_window_loss(main_window.window, close_in_order);
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    qt_messages = qInstallMessageHandler(watch_qt_messages);
+    // Any other exit that bypasses the shut-down.
+    std::atexit(save_on_abrupt_exit);
+}
