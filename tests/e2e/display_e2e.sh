@@ -86,13 +86,17 @@ if command -v weston >/dev/null; then
   echo "a compositor that answers: the game ran on Wayland and ended on SIGTERM"
 
   for i in $(seq 0 9); do printf '%-30s%020d%03d\n' "Seed $i" -1 0; done >"$root/work/highs.kla"
+  cp "$root/work/highs.kla" "$root/highs.seeded"
   start_on_wayland
   kill "$weston_pid"
   ended_with "the compositor gone" 1
   e2e_forget "$weston_pid"
-  e2e_table_whole || fail "the compositor gone: the highscore file was not saved: $(cat -A "$root/work/highs.kla")"
+  # Nothing entered, so the save on the way out leaves the file byte for byte (a result entered
+  # is saved as it enters: session_end_e2e loses the X server with one in the table).
+  cmp -s "$root/work/highs.kla" "$root/highs.seeded" ||
+    fail "the compositor gone: the highscore file changed: $(cat -A "$root/work/highs.kla")"
   [[ $(ls "$root/work") == highs.kla ]] || fail "the compositor gone: stray files: $(ls "$root/work")"
-  echo "the compositor gone: the highscore file saved"
+  echo "the compositor gone: the highscore file kept"
 else
   echo "weston is not installed: the Wayland cases are left out"
 fi

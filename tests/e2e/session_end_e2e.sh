@@ -35,6 +35,9 @@ for entry in "${cases[@]}"; do
   e2e_start_game
   xdotool windowmove "$wid" "$x" 90
   sleep 0.5
+  # Where the window's outer corner went, bare or framed by the window manager (which may put
+  # the frame, not the client, at the place asked for).
+  read -r outer_x outer_y _ <<<"$(e2e_outer_geometry "$wid")"
   keep=closed
   [[ $ending == *-open ]] && keep=open
   e2e_enter_result "$game_pid" "$wid" "$name" "table-$ending" "$keep"
@@ -50,8 +53,8 @@ for entry in "${cases[@]}"; do
   [[ $rc == "$expected" ]] || fail "$ending: exit code $rc, not $expected ($(tail -n 3 "$root/game.log"))"
   e2e_table_has "$name" || fail "$ending: \"$name\" is not in the highscore file: $(cat "$root/work/highs.kla")"
   e2e_table_whole || fail "$ending: the highscore file is not whole"
-  # The window's outer corner went where it was moved, bare or framed by the window manager.
-  [[ $(last_pos) == "$(printf '%05d,%05d,' "$x" 90)"* ]] || fail "$ending: LastPos $(last_pos), not at $x,90"
+  [[ $(last_pos) == "$(printf '%05d,%05d,' "$outer_x" "$outer_y")"* ]] ||
+    fail "$ending: LastPos $(last_pos), not at $outer_x,$outer_y"
   grep -q -i -e 'core dumped' -e 'QPainter' "$root/game.log" && fail "$ending: $(cat "$root/game.log")"
   echo "$ending: exit $rc, the result and the rectangle saved"
   x=$((x + 40))

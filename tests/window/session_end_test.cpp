@@ -63,7 +63,7 @@ TEST_P(SessionSignalTest, RunsTheShutDownFromTheEventLoop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminationSignals, SessionSignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const auto& test_info) { return std::string(sigabbrev_np(test_info.param)); });
 
 // The process would end here; the test goes on, so it frees what the shut-down would have.
 class AbruptExitTest : public WindowTest {
