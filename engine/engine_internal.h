@@ -21,8 +21,12 @@ inline bool is_horizontal(Direction d) { return static_cast<int>(d) < 2; }
 
 inline bool inside(int x, int y) { return x >= 0 && y >= 0 && x < board.n && y < board.n; }
 
-inline std::int32_t& block_at(int x, int y) { return board.blocks[static_cast<std::size_t>(y * board.n + x)]; }
-inline std::int32_t& mutant_at(int x, int y) { return board.mutants[static_cast<std::size_t>(y * board.n + x)]; }
+// The index of a cell in the board's layers (x and y inside the board).
+inline std::size_t cell_index(int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(board.n) + static_cast<std::size_t>(x);
+}
+inline std::int32_t& block_at(int x, int y) { return board.blocks[cell_index(x, y)]; }
+inline std::int32_t& mutant_at(int x, int y) { return board.mutants[cell_index(x, y)]; }
 
 struct Step {
     int dx, dy;

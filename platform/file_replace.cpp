@@ -96,7 +96,7 @@ bool file_write_target(std::string_view path, std::string& target) {
         std::string link;
         if (!read_link(current, link) || link.empty())
             return false;
-        current = link.front() == '/' ? link : file_parent_directory(current) + "/" + link;
+        current = link.front() == '/' ? link : file_join(file_parent_directory(current), link);
     }
     return false;
 }

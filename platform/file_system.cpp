@@ -32,13 +32,6 @@ bool file_delete(std::string_view path) {
     return unlink(p.c_str()) == 0;
 }
 
-bool file_remove_empty_directory(std::string_view path) {
-    const std::string p = terminated(path);
-    struct stat st {};
-    if (p.empty() || lstat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    return rmdir(p.c_str()) == 0;
-}
 
 bool file_create_directory(std::string_view path) {
     return !path.empty() && mkdir(terminated(path).c_str(), 0777) == 0;
@@ -66,6 +59,14 @@ std::string file_home_directory() {
         found->pw_dir[0] == '/')
         return found->pw_dir;
     return {};
+}
+
+std::string file_join(std::string_view directory, std::string_view name) {
+    std::string path(directory);
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
 }
 
 std::string file_parent_directory(std::string_view path) {

@@ -13,8 +13,6 @@ bool file_exists(std::string_view path);
 bool file_is_directory(std::string_view path);
 // Deletes a file or a symbolic link (not its target); false for a directory or when it fails.
 bool file_delete(std::string_view path);
-// Deletes an empty directory; false when it is not empty, not a directory, or the call fails.
-bool file_remove_empty_directory(std::string_view path);
 // Creates this one directory (its parent must exist); false when it fails or the name is taken.
 bool file_create_directory(std::string_view path);
 // The process's working directory; empty when it cannot be named.
@@ -22,5 +20,8 @@ std::string file_current_directory();
 // The user's home directory: $HOME when it is an absolute path, else the user's entry in the
 // password database; empty when neither names one.
 std::string file_home_directory();
+// A name in a directory: one slash between them, none added when the directory ends in one (an
+// empty directory gives "/name", as the classic "%s\\%s" did).
+std::string file_join(std::string_view directory, std::string_view name);
 // The directory part of a path: "." for a bare name, "/" for a name in the root.
 std::string file_parent_directory(std::string_view path);

@@ -20,7 +20,7 @@ struct HelpDocument {
 };
 
 // Largest help file the viewer reads, in bytes.
-inline constexpr qint64 help_file_limit = 4 * 1024 * 1024;
+inline constexpr qint64 help_file_limit = qint64{4} * 1024 * 1024;
 
 // Splits the bytes of a help file into its header fields and its body. Never fails: bytes that
 // are not UTF-8 become replacement characters, lines that are not header lines start the body.

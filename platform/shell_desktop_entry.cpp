@@ -129,10 +129,8 @@ bool desktop_exec_parse(std::string_view exec_value, std::vector<std::string>& a
                 if (next != '"' && next != '`' && next != '$' && next != '\\')
                     return false;
                 raw += next;
-            } else if (!in_quotes && reserved(c)) {
-                return false;
-            } else if (in_quotes && (c == '`' || c == '$')) {
-                return false;  // these must be escaped inside quotes
+            } else if (in_quotes ? (c == '`' || c == '$') : reserved(c)) {
+                return false;  // reserved outside quotes; these two must be escaped inside them
             } else {
                 raw += c;
             }

@@ -3,19 +3,16 @@
 #include <cstdio>
 
 #include "platform/file_replace.h"
+#include "platform/file_system.h"
 #include "records/settings.h"
 
-std::string export_file_path() {
-    std::string path = settings.data_path;
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    return path + "highs.exp";
-}
+std::string export_file_path() { return file_join(settings.data_path, "highs.exp"); }
 
 std::string export_file_bytes(std::string_view typed_name, int score, int level) {
     std::string out;
     for (std::size_t i = 0; i < typed_name.size(); ++i) {
-        const int k = static_cast<signed char>(typed_name[i]);
+        // The file holds the typed character as a signed byte, so letters past 127 count negative.
+        const int k = static_cast<signed char>(typed_name[i]);  // NOLINT(bugprone-signed-char-misuse)
         const int n = static_cast<int>(i);
         char number[16];
         std::snprintf(number, sizeof number, "%03d", i % 2 == 0 ? k - n : k + n);

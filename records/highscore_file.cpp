@@ -47,12 +47,6 @@ HighscoreTable table_of(const std::vector<HighscoreEntry>& entries) {
     return table;
 }
 
-std::string data_file(const char* name) {
-    std::string path = settings.data_path;
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    return path + name;
-}
 
 }  // namespace
 
@@ -106,7 +100,7 @@ std::string highscore_file_bytes(const HighscoreTable& table) {
     return out;
 }
 
-std::string highscore_file_path() { return data_file("highs.kla"); }
+std::string highscore_file_path() { return file_join(settings.data_path, "highs.kla"); }
 
 void load_highscores() {
     std::vector<HighscoreEntry> entries;

@@ -39,7 +39,7 @@ bool read_value(const RegistryKey& key, const char* name, std::string& value) {
 // started from a deleted directory). Never empty or relative if either can be had: such a data
 // path would put the files wherever a later start happens to be, or at the root.
 std::string default_data_path() {
-    const std::string cwd = file_current_directory();
+    std::string cwd = file_current_directory();
     if (!cwd.empty() && cwd.front() == '/')
         return cwd;
     return file_home_directory();

@@ -109,7 +109,7 @@ bool typed_install_path(const std::string& typed, std::string& install_dir) {
         const std::string cwd = file_current_directory();
         if (cwd.empty())
             return false;
-        path = cwd + "/" + path;
+        path = file_join(cwd, path);
     }
     path = clean_absolute(path);
     if (path == "/" || characters(path) + longest_installed_name > path_limit)

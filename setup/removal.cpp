@@ -69,7 +69,7 @@ void remove_installation(const RemovalView& view) {
     // Only the files named here go, in whatever case they were written; never a directory.
     for (const char* name : removed_files)
         for (const auto& found : shell_find_names_ignoring_case(data_path, name))
-            file_delete(data_path + "/" + found);
+            file_delete(file_join(data_path, found));
 
     for (const ShellFolder folder : {ShellFolder::desktop, ShellFolder::startup, ShellFolder::start_menu}) {
         const std::string folder_path = shell_folder_path(folder);
@@ -77,7 +77,7 @@ void remove_installation(const RemovalView& view) {
             continue;
         for (const char* name : removed_links)
             for (const auto& found : shell_find_names_ignoring_case(folder_path, name)) {
-                const std::string link = folder_path + "/" + found;
+                const std::string link = file_join(folder_path, found);
                 if (!file_is_directory(link))
                     shell_move_to_trash(link);
             }

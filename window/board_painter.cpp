@@ -116,7 +116,8 @@ const QImage& block_picture(int d, int s) {
         block_pictures = BlockPictures{};
         block_pictures.size = s;
     }
-    QImage& picture = block_pictures.by_value[static_cast<std::size_t>(d + 18)];
+    const int slot = d + 18;  // drawing values -18 to 18
+    QImage& picture = block_pictures.by_value[static_cast<std::size_t>(slot)];
     if (picture.isNull()) {
         picture = QImage(s + 1, s + 1, QImage::Format_RGB32);
         picture.fill(Qt::white);
@@ -223,7 +224,7 @@ void draw_board(QPainter& painter, const QRegion& region) {
     const CellRange cells = cells_to_paint({b.left(), b.top(), b.left() + b.width(), b.top() + b.height()}, n);
     for (int i = cells.c0; i < cells.c1; ++i) {
         for (int j = cells.r0; j < cells.r1; ++j) {
-            const std::size_t at = static_cast<std::size_t>(j * n + i);
+            const std::size_t at = static_cast<std::size_t>(j) * static_cast<std::size_t>(n) + static_cast<std::size_t>(i);
             const int v = board.blocks[at];
             const int d = board.mutants[at] != 0 ? -v : v;
             const int x = i * l.cell + l.origin_x;

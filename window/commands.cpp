@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/window_services.h"
+#include "platform/file_system.h"
 #include "records/settings.h"
 #include "resources/ids.h"
 #include "window/main_window.h"
@@ -73,14 +74,7 @@ void switch_language() {
     install_menu();
 }
 
-std::string help_file_path() {
-    std::string path = settings.data_path;
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    path += settings.german ? "Kreisla" : "Whirlytiles";
-    path += ".hlp";
-    return path;
-}
+std::string help_file_path() { return file_join(settings.data_path, settings.german ? "Kreisla.hlp" : "Whirlytiles.hlp"); }
 
 bool dispatch_command(int id) {
     switch (id) {
