@@ -18,7 +18,11 @@ cp -a "$dist" "$root/dist"
 dist=$root/dist
 e2e_start_display
 export QT_QPA_PLATFORM=xcb
-fail() { e2e_fail "$*"; }
+# On a failure, what the installations left, for the reader of the log.
+fail() {
+  find "$HOME/odd" -maxdepth 3 -printf '%M %10s %p\n' >&2 2>/dev/null || true
+  e2e_fail "$*"
+}
 have_dex=0
 command -v dex >/dev/null && have_dex=1
 
