@@ -51,6 +51,9 @@ echo "== start-up, first starts"
 "$bench/window_startup" --runs "$starts" --first-start "$game" "$bench/bare_window" | tee "$tmp/startup_first.txt"
 echo "== start-up, later starts, against a bare window with a menu bar and text"
 BARE_WINDOW_MENU=1 "$bench/window_startup" --runs "$starts" "$game" "$bench/bare_window" | tee "$tmp/startup_menu.txt"
+echo "== start-up, first starts, against a bare window with a menu bar and text"
+BARE_WINDOW_MENU=1 "$bench/window_startup" --runs "$starts" --first-start "$game" "$bench/bare_window" |
+  tee "$tmp/startup_menu_first.txt"
 echo "== the game's start-up steps (a first start)"
 "$bench/window_startup_steps"
 
@@ -100,7 +103,14 @@ delta=$(result "$tmp/startup.txt" rss_delta_mib)
 row "idle RSS, game - bare window" \
   "$(result "$tmp/startup.txt" rss_game_mib) - $(result "$tmp/startup.txt" rss_bare_mib) = $delta MiB" \
   "<= +15 MiB $(verdict "$delta" "<=" 15)"
-row "start to painted, game / bare window with menu and text" \
-  "$(result "$tmp/startup_menu.txt" painted_game_ms) / $(result "$tmp/startup_menu.txt" painted_bare_ms) ms = $(result "$tmp/startup_menu.txt" painted_ratio)" \
-  "(no goal)"
-row "idle RSS, game - bare window with menu and text" "$(result "$tmp/startup_menu.txt" rss_delta_mib) MiB" "(no goal)"
+for f in startup_menu:1.15 startup_menu_first:1.25; do
+  goal=${f#*:}
+  f=${f%:*}
+  label="start to painted, game / bare window with menu and text, later start"
+  [ "$f" = startup_menu_first ] && label="  the same, first start"
+  ratio=$(result "$tmp/$f.txt" painted_ratio)
+  row "$label" "$(result "$tmp/$f.txt" painted_game_ms) / $(result "$tmp/$f.txt" painted_bare_ms) ms = $ratio" \
+    "<= $goal $(verdict "$ratio" "<=" "$goal")"
+done
+delta=$(result "$tmp/startup_menu.txt" rss_delta_mib)
+row "idle RSS, game - bare window with menu and text" "$delta MiB" "<= +10 MiB $(verdict "$delta" "<=" 10)"

@@ -155,3 +155,21 @@ e2e_outer_geometry() {
   if [[ -n $frame ]]; then IFS=, read -r l r t b <<<"$frame"; fi
   echo "$((X - l)) $((Y - t)) $((WIDTH + l + r)) $((HEIGHT + t + b))"
 }
+
+# xdotool types a letter the keymap lacks by mapping it to a spare key for a moment, and a
+# program may read the keymap only after that moment has passed: the letter is lost (seen for
+# umlauts under load and under openbox). This puts the German letters on unused function keys for
+# good. Call it while a program of the test is connected: the X server resets its keymap when its
+# last client leaves.
+e2e_keymap_with_umlauts() {
+  command -v xkbcomp >/dev/null || return 0
+  xkbcomp -w 0 "$DISPLAY" "$root/keymap.xkb" 2>/dev/null || return 0
+  awk '/^xkb_symbols/ { s = 1 }
+       s && /^};/ { print "    key <FK20> { [ adiaeresis, Adiaeresis ] };";
+                    print "    key <FK21> { [ odiaeresis, Odiaeresis ] };";
+                    print "    key <FK22> { [ udiaeresis, Udiaeresis ] };";
+                    print "    key <FK23> { [ ssharp, ssharp ] };"; s = 0 }
+       { print }' "$root/keymap.xkb" >"$root/keymap-umlauts.xkb"
+  xkbcomp -w 0 "$root/keymap-umlauts.xkb" "$DISPLAY" 2>/dev/null || true
+  sleep 0.3
+}
