@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeySequence>
+#include <QPoint>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -132,7 +133,7 @@ class HelpWindow : public QWidget {
   private:
     void refit_to_frame();
     void place(QWidget* owner_window);
-    void fit(const QRect& frame, const QMargins& margins, const QScreen& screen);
+    void fit(const QRect& frame, const QMargins& margins, const QScreen& screen, bool always_move = false);
     void jump_to_anchor(const QString& anchor);
     void jump_to_position(int position);
     void go_back();
@@ -145,6 +146,10 @@ class HelpWindow : public QWidget {
     QPointer<QWidget> owner_window_;  // the window named by the caller
     QPointer<QWidget> opener_;        // the window that was active when the help was asked for
     bool placed_ = false;
+    // Centred over the owner once more when the window manager's frame becomes known, so that
+    // the framed window, not only its inside, stands centred; until the first hide.
+    bool centre_pending_ = false;
+    QPoint centre_;
     QMargins known_margins_;  // of the window manager's frame, as last fitted
     std::vector<int> history_;  // scroll positions to go back to
 };
@@ -242,21 +247,28 @@ void HelpWindow::place(QWidget* owner_window) {
     if (!screen) return;
     const QMargins margins = frame_margins_of(*this);
     QRect frame = frameGeometry();
+    bool first = false;
     if (!placed_) {
+        centre_ = (owner_window ? owner_window->frameGeometry() : screen->availableGeometry()).center();
         frame.setSize(help_window_size.grownBy(margins));
-        frame.moveCenter((owner_window ? owner_window->frameGeometry() : screen->availableGeometry()).center());
+        frame.moveCenter(centre_);
         placed_ = true;
+        centre_pending_ = true;
+        first = true;
     }
-    fit(frame, margins, *screen);
+    fit(frame, margins, *screen, first);
 }
 
 // move() places the frame, so the title bar lands on the screen even before the window
 // manager has told its size.
-void HelpWindow::fit(const QRect& frame, const QMargins& margins, const QScreen& screen) {
+void HelpWindow::fit(const QRect& frame, const QMargins& margins, const QScreen& screen, bool always_move) {
     const QRect fitted = fit_on_screen(frame, screen.availableGeometry());
     const QSize inner = fitted.size().shrunkBy(margins);
     if (inner != size()) resize(inner);
-    if (fitted.topLeft() != frameGeometry().topLeft()) move(fitted.topLeft());
+    // The first placement always moves, even to where the unshown window already is (0, 0 for
+    // an owner near the screen's corner): only a moved window tells the window manager its
+    // position, which otherwise places the window by its own rule, away from the game.
+    if (always_move || fitted.topLeft() != frameGeometry().topLeft()) move(fitted.topLeft());
     known_margins_ = margins;
 }
 
@@ -265,7 +277,14 @@ void HelpWindow::fit(const QRect& frame, const QMargins& margins, const QScreen&
 void HelpWindow::refit_to_frame() {
     if (!isVisible() || !screen()) return;
     const QMargins margins = frame_margins_of(*this);
-    if (margins != known_margins_) fit(frameGeometry(), margins, *screen());
+    if (margins == known_margins_) return;
+    QRect frame = frameGeometry();
+    if (centre_pending_) {
+        frame = QRect(QPoint(), size().grownBy(margins));
+        frame.moveCenter(centre_);
+        centre_pending_ = false;
+    }
+    fit(frame, margins, *screen());
 }
 
 void HelpWindow::showEvent(QShowEvent* event) {
@@ -283,6 +302,7 @@ void HelpWindow::moveEvent(QMoveEvent* event) {
 void HelpWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (event->spontaneous()) return;  // minimised
+    centre_pending_ = false;
     QWidget* target = QApplication::activeModalWidget();
     if (!target || !target->isVisible()) target = opener_;
     if (!target || !target->isVisible()) target = owner_window_;

@@ -9,10 +9,12 @@
 #include "records/settings.h"
 
 std::string program_class_name(const std::string& file_name, bool german) {
+    // Only the stem counts: "Kreisla", "Kreisla.exe" and "KREISLA.EXE" are the same game.
     const QString name = QString::fromStdString(file_name);
-    if (name.compare(QStringLiteral("Kreisla.exe"), Qt::CaseInsensitive) == 0)
+    const QString stem = name.left(name.indexOf(QLatin1Char('.')));
+    if (stem.compare(QStringLiteral("Kreisla"), Qt::CaseInsensitive) == 0)
         return "Kreisla";
-    if (name.compare(QStringLiteral("Whirlytiles.exe"), Qt::CaseInsensitive) == 0)
+    if (stem.compare(QStringLiteral("Whirlytiles"), Qt::CaseInsensitive) == 0)
         return "Whirlytiles";
     return german ? "Kreisla" : "Whirlytiles";
 }

@@ -48,16 +48,26 @@ window_sum() {
   p_region_sum $crop
 }
 
-# The help opened from dialog DLG by KEY: it opens at the highscore topic, scrolls with the
-# mouse wheel, goes back to its contents and closes, and the dialog stays open all along.
+# The table's "?" button, clicked where its template puts it: 270, 10, 20 x 19 of a dialog of
+# 300 x 233 units. It has no mnemonic, so no key reaches it.
+click_table_help() {
+  local x y w h
+  read -r x y w h <<<"$(p_geometry "$1")"
+  p_click "$1" $((w * 280 / 300)) $((h * 39 / 466))
+}
+
+# The help opened from dialog DLG by KEY (or by OPEN, a command given DLG): it opens at the
+# highscore topic, scrolls with the mouse wheel, goes back to its contents and closes, and the
+# dialog stays open all along.
 help_from_dialog() {
   local what=$1 dlg=$2 key=$3 contents_key=$4 help first scrolled x y w h
-  p_key_to "$dlg" "$key"
+  if [[ $key == click:* ]]; then "${key#click:}" "$dlg"; else p_key_to "$dlg" "$key"; fi
   help=$(p_window_titled "*'97 – *") || { p_fail "$what: no help window"; return 0; }
   helps+=" $help"
   sleep 0.5
   p_snap "$what-help"
-  p_over_main "$help" || p_fail "$what: the help opens at $(p_geometry "$help"), away from the game"
+  p_help_over_main "$help" ||
+    p_fail "$what: the help opens at $(e2e_outer_geometry "$help"), not centred on the game at $(e2e_outer_geometry "$wid")"
   p_above "$help" "$wid" || p_fail "$what: the help opens behind the game"
   first=$(window_sum "$help" "$dlg")
   read -r x y w h <<<"$(p_geometry "$help")"
@@ -88,8 +98,23 @@ name_dialog() {
   p_window_gone "$dlg" || p_fail "$what: $button does not close the name dialog"
 }
 
+# xdotool types a letter the keymap lacks by mapping it to a spare key for a moment, and the game
+# may read the keymap only after that moment has passed (seen under openbox: "Jörg" arrived as
+# "Jrg"). The umlaut goes into the keymap for good, on the unused F24 key, as a German keyboard
+# has it. With the game connected: the X server resets its keymap when its last client leaves.
+add_umlaut_to_keymap() {
+  xkbcomp -w 0 "$DISPLAY" "$root/keymap.xkb"
+  awk '/^xkb_symbols/ { s = 1 } s && /^};/ { print "    key <FK24> { [ odiaeresis, Odiaeresis ] };"; s = 0 } { print }' \
+    "$root/keymap.xkb" >"$root/keymap-umlaut.xkb"
+  xkbcomp -w 0 "$root/keymap-umlaut.xkb" "$DISPLAY"
+  xkbcomp -w 0 "$DISPLAY" "$root/keymap-now.xkb"
+  awk '/key <FK24>/, /};/' "$root/keymap-now.xkb" | grep -q odiaeresis || p_fail "no umlaut in the keymap"
+  sleep 0.5
+}
+
 helps=""  # help windows seen so far: never taken for a dialog
 p_start
+add_umlaut_to_keymap
 wid_title=$(xdotool getwindowname "$wid")
 [[ $wid_title == "Kreisla '97" ]] || p_fail "German title at the start: $wid_title"
 
@@ -99,7 +124,7 @@ box=$(dialog de-game-over) && p_key_to "$box" Return
 name_dialog de-name alt+h alt+i "Jörg" alt+e           # Export: writes the file, enters the name
 if table=$(dialog de-table); then
   [[ $(xdotool getwindowname "$table") == "Kreisla '97" ]] || p_fail "German table caption"
-  help_from_dialog de-table "$table" question alt+i
+  help_from_dialog de-table "$table" click:click_table_help alt+i
   p_key_to "$table" Escape
   p_window_gone "$table" || p_fail "Escape does not close the table"
 fi

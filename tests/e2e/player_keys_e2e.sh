@@ -18,25 +18,14 @@ layout() {
   echo "$cell $(((w - b) / 2)) $(((h - b) / 2 - 10)) $b"
 }
 
-# Where the border's lines stand on the screen for N cells, the client area starting MENU pixels
-# below the top of the main window: "left top right bottom".
+# Where the border's lines stand on the screen for N cells, the client area (all of the window
+# below the menu bar, the status bar included) starting MENU pixels below the top of the main
+# window: "left top right bottom".
 border_for() {
   local n=$1 menu=$2 x y w h cell ox oy b
   read -r x y w h <<<"$(p_geometry "$wid")"
   read -r cell ox oy b <<<"$(layout "$n" "$w" $((h - menu)))"
   echo "$((x + ox - 1)) $((y + menu + oy - 1)) $((x + ox + b - 1)) $((y + menu + oy + b - 1))"
-}
-
-# The height of the menu bar, found as the one for which the board on the screen (N cells)
-# follows the layout rules.
-menu_height() {
-  local n=$1 found m
-  found=$(p_find_board) || return 1
-  for m in $(seq 0 80); do
-    [[ $(border_for "$n" "$m") == "$found" ]] && { echo "$m"; return 0; }
-  done
-  echo "board at $found fits no layout for $n cells" >&2
-  return 1
 }
 
 # The border for N cells is where the layout puts it: its four lines black, the pixels just
@@ -88,7 +77,12 @@ empty=$(p_board_sum "$board")
 geometry_checks=1
 [[ $p_scale == 1 ]] || geometry_checks=0           # the layout is in logical pixels
 if [[ $geometry_checks == 1 ]]; then
-  menu=$(menu_height 21) || { p_fail "the first board does not follow the layout rules"; geometry_checks=0; }
+  if menu=$(p_menu_height); then
+    check_border "21 cells at the start" 21
+  else
+    p_fail "no menu bar's end at the window's left edge"
+    geometry_checks=0
+  fi
 fi
 
 # Shift+F1 and F1 before any game.
@@ -98,6 +92,8 @@ p_key F1
 help=$(p_new_window "$wid") || p_fail "F1: no help window"
 [[ $(xdotool getwindowname "${help:-0}" 2>/dev/null) == *Help* ]] || p_fail "F1: not the English help"
 p_snap F1-help
+p_help_over_main "${help:-0}" ||
+  p_fail "F1: the help opens at $(e2e_outer_geometry "${help:-0}"), not centred on the game at $(e2e_outer_geometry "$wid")"
 p_above "${help:-0}" "$wid" || p_fail "F1: the help opens behind the game"
 p_key_to "${help:-$wid}" Escape
 p_window_gone "${help:-0}" || p_fail "the help does not close on Escape"

@@ -7,7 +7,8 @@
 
 p_fail() {
   echo "FAIL ($E2E_WM): $*" >&2
-  echo "$*" >>"$root/failures"
+  echo "$*" | tr '\n' ' ' >>"$root/failures"
+  echo >>"$root/failures"
   e2e_shot "failure-$(wc -l <"$root/failures")" 2>/dev/null || true
 }
 p_finish() {
@@ -147,20 +148,43 @@ p_click() {
 p_scale=${QT_SCALE_FACTOR:-1}
 
 # The board's border in the last screenshot, as the absolute "left top right bottom" of its
-# black lines; found from the middle of the main window outward.
+# black lines. Left and right are the outermost black pixels of the main window's middle row
+# (everything black on the board lies within the border); top and bottom end the unbroken black
+# run of the left line through that row, where no block can be. Both must be black over the
+# border's whole width, so a block on the board is never taken for the border.
 p_find_board() {
-  local x y w h row left right col top bottom mid
+  local x y w h row left right mid col top bottom
   read -r x y w h <<<"$(p_geometry "$wid")"
   mid=$((y + h / 2))
   row=$(p_line row "$mid" "$x" $((x + w - 1)) | grep -n -x 000000 | cut -d: -f1)
   [[ -n $row ]] || return 1
   left=$((x + $(head -n 1 <<<"$row") - 1))
   right=$((x + $(tail -n 1 <<<"$row") - 1))
-  col=$(p_line col $((left + 2 * p_scale + 1)) "$y" $((y + h - 1)) | grep -n -x 000000 | cut -d: -f1)
-  top=$(awk -v m=$((mid - y + 1)) '$1 < m' <<<"$col" | tail -n 1)
-  bottom=$(awk -v m=$((mid - y + 1)) '$1 > m' <<<"$col" | head -n 1)
+  ((right > left)) || return 1
+  col=$(p_line col "$left" "$y" $((y + h - 1)))
+  read -r top bottom <<<"$(awk -v m=$((mid - y + 1)) '{ black[NR] = $0 == "000000" }
+    END { if (!black[m]) exit; t = m; while (black[t - 1]) t--; b = m; while (black[b + 1]) b++; print t, b }' <<<"$col")"
   [[ -n $top && -n $bottom ]] || return 1
-  echo "$left $((y + top - 1)) $right $((y + bottom - 1))"
+  top=$((y + top - 1))
+  bottom=$((y + bottom - 1))
+  [[ -z $(p_line row "$top" "$left" "$right" | grep -v -x 000000) ]] || return 1
+  [[ -z $(p_line row "$bottom" "$left" "$right" | grep -v -x 000000) ]] || return 1
+  echo "$left $top $right $bottom"
+}
+
+# The height of the main window's menu bar in the last screenshot: down the window's left edge,
+# the menu bar ends with the line below it (a colour other than its background), and the client
+# area starts right after that line.
+p_menu_height() {
+  local x y w h col bg first last
+  read -r x y w h <<<"$(p_geometry "$wid")"
+  col=$(p_line col $((x + 2 * p_scale)) "$y" $((y + h / 4)))
+  bg=$(head -n 1 <<<"$col")
+  first=$(grep -n -v -x "$bg" <<<"$col" | head -n 1 | cut -d: -f1)
+  [[ -n $first ]] || return 1
+  last=$(awk -v f="$first" -v bg="$bg" 'NR >= f && $0 == bg { print NR - 1; exit }' <<<"$col")
+  [[ -n $last ]] || return 1
+  echo "$last"
 }
 
 # A checksum of the inside of the board (border as p_find_board gives it).
@@ -200,6 +224,21 @@ p_over_main() {
   local cx=$((x + w / 2)) cy=$((y + h / 2)) mcx=$((mx + mw / 2)) mcy=$((my + mh / 2))
   ((cx >= mx && cx < mx + mw && cy >= my && cy < my + mh)) && return 0
   ((mcx >= x && mcx < x + w && mcy >= y && mcy < y + h))
+}
+
+# Whether the help window stands over the game as the help places itself: its outer rectangle
+# centred on the game's (to a pixel), moved only as far as needed to lie wholly on the screen.
+p_help_over_main() {
+  local x y w h mx my mw mh sw sh want_x want_y
+  read -r x y w h <<<"$(e2e_outer_geometry "$1")"
+  read -r mx my mw mh <<<"$(e2e_outer_geometry "$wid")"
+  read -r sw sh <<<"$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')"
+  want_x=$((mx + (mw - w) / 2)) want_y=$((my + (mh - h) / 2))
+  ((want_x + w > sw)) && want_x=$((sw - w))
+  ((want_y + h > sh)) && want_y=$((sh - h))
+  ((want_x < 0)) && want_x=0
+  ((want_y < 0)) && want_y=0
+  ((x - want_x <= 1 && want_x - x <= 1 && y - want_y <= 1 && want_y - y <= 1)) && p_on_screen "$1"
 }
 
 # Under a window manager: whether window A is stacked above window B (bare X: always true, no

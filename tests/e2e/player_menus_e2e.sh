@@ -63,7 +63,12 @@ expect_window() {
   sleep 0.4
   name=$(xdotool getwindowname "$w")
   [[ $name == $pattern ]] || p_fail "$what: window titled '$name', not $pattern"
-  p_over_main "$w" || p_fail "$what: opens at $(p_geometry "$w"), away from the game at $(p_geometry "$wid")"
+  if [[ $pattern == "$help" ]]; then
+    p_help_over_main "$w" ||
+      p_fail "$what: opens at $(e2e_outer_geometry "$w"), not centred on the game at $(e2e_outer_geometry "$wid")"
+  else
+    p_over_main "$w" || p_fail "$what: opens at $(p_geometry "$w"), away from the game at $(p_geometry "$wid")"
+  fi
   p_snap "$what"
   p_key_to "$w" "$key"
   p_window_gone "$w" || p_fail "$what: $key does not close it"

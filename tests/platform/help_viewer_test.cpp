@@ -322,6 +322,35 @@ TEST(platform_help_viewer, StaysUsableBesideAWindowModalDialogAndHandsTheFocusBa
     EXPECT_EQ(QApplication::activeWindow(), &game);
 }
 
+// The first opening stands centred over the owner, kept on the screen, and always states its
+// position: a window that never moved leaves its place to the window manager, which put it
+// away from the game whenever the fitted place was the unshown window's own (0, 0).
+TEST(platform_help_viewer, OpensCentredOverItsOwnerAndSaysWhere) {
+    TempHome home;
+    write_bytes(home.work / "sample.hlp", sample_help(sample_header));
+    // Clamped into the corner, or centred over the owner's frame to the pixel.
+    const QRect cases[] = {QRect(10, 10, 300, 200), QRect(200, 150, 400, 400)};
+    for (const QRect& place : cases) {
+        delete help_window();  // a fresh window: only the first opening is centred
+        QWidget game;
+        game.setGeometry(place);
+        game.show();
+        settle();
+        open_help_contents(&game, bpath(home.work / "sample.hlp"));
+        settle();
+        QWidget* help = help_window();
+        EXPECT_TRUE(help->testAttribute(Qt::WA_Moved));
+        const QRect frame = help->frameGeometry();
+        if (place.x() < 100) {
+            EXPECT_EQ(frame.topLeft(), QPoint(0, 0));
+        } else {
+            EXPECT_LE((frame.center() - game.frameGeometry().center()).manhattanLength(), 1)
+                << frame.x() << "," << frame.y();
+        }
+        help->close();
+    }
+}
+
 TEST(platform_help_viewer, WindowIsBoundToTheAvailableScreenArea) {
     const QRect screen(0, 0, 640, 512);  // a 1280 x 1024 screen at scale 2
     struct Case {

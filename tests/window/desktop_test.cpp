@@ -195,8 +195,13 @@ TEST(ProgramIdentity, ClassFollowsTheInstalledName) {
         bool german;
         const char* name;
     };
+    // The stem before the first dot names the class in any case; a copy without an extension
+    // (as the setup installs it) counts too. Anything else goes by the language.
     for (const Case& c : {Case{"Kreisla.exe", false, "Kreisla"}, Case{"KREISLA.EXE", false, "Kreisla"},
-                          Case{"whirlytiles.exe", true, "Whirlytiles"}, Case{"kreisla", false, "Whirlytiles"},
-                          Case{"kreisla", true, "Kreisla"}, Case{"Kreisla.exe.bak", false, "Whirlytiles"}})
+                          Case{"kreisla", false, "Kreisla"}, Case{"Kreisla.exe.bak", false, "Kreisla"},
+                          Case{"Whirlytiles", true, "Whirlytiles"}, Case{"whirlytiles.exe", true, "Whirlytiles"},
+                          Case{"Kreislax", false, "Whirlytiles"}, Case{"Whirly.exe", true, "Kreisla"},
+                          Case{".kreisla", true, "Kreisla"}, Case{".kreisla", false, "Whirlytiles"},
+                          Case{"", false, "Whirlytiles"}, Case{"", true, "Kreisla"}})
         EXPECT_EQ(program_class_name(c.file, c.german), c.name) << c.file;
 }
