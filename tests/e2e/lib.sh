@@ -170,6 +170,8 @@ e2e_keymap_with_umlauts() {
                     print "    key <FK22> { [ udiaeresis, Udiaeresis ] };";
                     print "    key <FK23> { [ ssharp, ssharp ] };"; s = 0 }
        { print }' "$root/keymap.xkb" >"$root/keymap-umlauts.xkb"
-  xkbcomp -w 0 "$root/keymap-umlauts.xkb" "$DISPLAY" 2>/dev/null || true
+  xkbcomp -w 0 "$root/keymap-umlauts.xkb" "$DISPLAY" 2>/dev/null || return 1
+  xkbcomp -w 0 "$DISPLAY" "$root/keymap-now.xkb" 2>/dev/null || return 1
+  grep -q 'odiaeresis' "$root/keymap-now.xkb" || return 1
   sleep 0.3
 }

@@ -98,23 +98,7 @@ name_dialog() {
   p_window_gone "$dlg" || p_fail "$what: $button does not close the name dialog"
 }
 
-# xdotool types a letter the keymap lacks by mapping it to a spare key for a moment, and the game
-# may read the keymap only after that moment has passed (seen under openbox: "Jörg" arrived as
-# "Jrg"). The umlaut goes into the keymap for good, on the unused F24 key, as a German keyboard
-# has it. With the game connected: the X server resets its keymap when its last client leaves.
-add_umlaut_to_keymap() {
-  xkbcomp -w 0 "$DISPLAY" "$root/keymap.xkb"
-  awk '/^xkb_symbols/ { s = 1 } s && /^};/ { print "    key <FK24> { [ odiaeresis, Odiaeresis ] };"; s = 0 } { print }' \
-    "$root/keymap.xkb" >"$root/keymap-umlaut.xkb"
-  xkbcomp -w 0 "$root/keymap-umlaut.xkb" "$DISPLAY"
-  xkbcomp -w 0 "$DISPLAY" "$root/keymap-now.xkb"
-  awk '/key <FK24>/, /};/' "$root/keymap-now.xkb" | grep -q odiaeresis || p_fail "no umlaut in the keymap"
-  sleep 0.5
-}
-
-helps=""  # help windows seen so far: never taken for a dialog
-p_start
-add_umlaut_to_keymap
+e2e_keymap_with_umlauts || p_fail "no umlaut in the keymap"
 wid_title=$(xdotool getwindowname "$wid")
 [[ $wid_title == "Kreisla '97" ]] || p_fail "German title at the start: $wid_title"
 

@@ -390,7 +390,9 @@ TEST(platform_help_viewer, WindowIsBoundToTheAvailableScreenArea) {
     const QRect frame = help_window()->frameGeometry();
     EXPECT_TRUE(available.contains(frame)) << frame.width() << "x" << frame.height() << " on "
                                            << available.width() << "x" << available.height();
-    if (scaled) EXPECT_LT(available.height(), 600);
+    if (scaled) {
+        EXPECT_LT(available.height(), 600);
+    }
 }
 
 // ---- hostile files ------------------------------------------------------------------------------
