@@ -1,16 +1,15 @@
 // The registry store's file: reading it without ever waiting, and replacing it whole under its lock.
 #include "platform/registry_file.h"
+#include "platform/file_read.h"
+#include "platform/file_replace.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QString>
 
-#include <cerrno>
-#include <fcntl.h>
+#include <cstdio>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,34 +25,14 @@ QString qpath(const std::string& s) { return QString::fromStdString(s); }
 // The file's bytes. Only a regular file of bounded size is read; opening never blocks (a FIFO or
 // a device in its place is refused before anything is read).
 RegistryFileState read_file(const std::string& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return (errno == ENOENT || errno == ENOTDIR) ? RegistryFileState::missing : RegistryFileState::damaged;
-    struct stat st {};
-    RegistryFileState state = RegistryFileState::ok;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > registry_text_limit) {
-        state = RegistryFileState::damaged;
-    } else {
-        char buffer[8192];
-        for (;;) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0) {
-                state = RegistryFileState::damaged;
-                break;
-            }
-            if (got == 0)
-                break;
-            bytes.append(buffer, static_cast<std::size_t>(got));
-            if (bytes.size() > registry_text_limit) {
-                state = RegistryFileState::damaged;
-                break;
-            }
-        }
+    switch (file_read_regular(path, registry_text_limit, bytes)) {
+    case FileRead::ok: return RegistryFileState::ok;
+    case FileRead::missing: return RegistryFileState::missing;
+    case FileRead::longer:
+    case FileRead::refused:
+    case FileRead::failed: break;
     }
-    ::close(fd);
-    return state;
+    return RegistryFileState::damaged;
 }
 
 // Moves a damaged store file out of the way under a name of its own, so a hand edit survives.
@@ -66,20 +45,6 @@ bool move_aside(const std::string& path) {
         target = path + ".damaged." + std::to_string(n);
     }
     return ::rename(path.c_str(), target.c_str()) == 0;
-}
-
-bool replace_file(const std::string& path, const std::string& text) {
-    QSaveFile file(qpath(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // commit() misses a failed flush of the buffered bytes (a full disk) and would put an empty
-    // file in the old one's place: the bytes must be out before it is called.
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 }  // namespace
@@ -116,5 +81,5 @@ bool transact_registry_file(const std::string& path, std::string_view header,
         return false;
     if (loaded.state == RegistryFileState::damaged && !move_aside(path))
         return false;
-    return replace_file(path, text);
+    return file_replace(path, text);
 }

@@ -128,7 +128,7 @@ TEST(platform_registry, NamesAndValuesOfAnyBytesRoundTrip) {
     };
     for (const std::string& s : odd)
         ASSERT_TRUE(registry_write_string(key, s, "value of " + s)) << s;
-    ASSERT_TRUE(registry_write_string(key, "multi", std::string("a\0\nb\\\"c\x01", 9)));
+    ASSERT_TRUE(registry_write_string(key, "multi", std::string("a\0\nb\\\"c\x01", 8)));
 
     RegistryKey fresh;
     ASSERT_TRUE(registry_open_key(user, "Software\\Odd [names] \"quoted\" = ; #", fresh));
@@ -140,7 +140,7 @@ TEST(platform_registry, NamesAndValuesOfAnyBytesRoundTrip) {
     }
     std::string value;
     ASSERT_TRUE(registry_read_string(fresh, "multi", value));
-    EXPECT_EQ(value, std::string("a\0\nb\\\"c\x01", 9));
+    EXPECT_EQ(value, std::string("a\0\nb\\\"c\x01", 8));
     // The file stays one line per value, readable text.
     const std::string text = read_bytes(registry_file_path(user));
     EXPECT_NE(text.find("\"Umlaut äöüß\"=\"value of Umlaut äöüß\""), std::string::npos) << text;

@@ -53,7 +53,7 @@ TEST(Sound, PlayingReturnsAtOnceAndANewSoundCutsOff) {
     TempHome home;
     write_bytes(home.work / "blip.wav", wave_file(22050, 5163));
     write_bytes(home.work / "thud.wav", wave_file(11025, 6355));
-    write_bytes(home.work / "broken.wav", "RIFF\x04\0\0\0WAVEjunk");
+    write_bytes(home.work / "broken.wav", std::string("RIFF\x04\0\0\0WAVEjunk", 16));
     const std::string sources[] = {
         (home.work / "blip.wav").string(),
         "file://" + (home.work / "thud.wav").string(),
