@@ -10,16 +10,14 @@
 #include "platform/registry.h"
 #include "records/number_field.h"
 #include "records/settings.h"
+#include "records/settings_keys.h"
 
 namespace {
 
-constexpr const char* settings_key_path = "Software\\Brimtide\\Kreisla97";
-constexpr const char* version_key_path = "Software\\Brimtide\\Kreisla97\\V1.00";
+using namespace settings_keys;
 // Values are read into a 260-byte buffer with its terminator: longer text counts as unreadable.
 constexpr std::size_t value_limit = 259;
 
-constexpr const char* default_options = "00001,00003,00021,00001,00005";
-constexpr const char* default_last_pos = "00010,00010,00400,00476";
 
 // Opens the key, creating it with every missing level in one write when it cannot be opened.
 bool open_or_create(RegistryRoot root, const char* path, RegistryKey& key) {
