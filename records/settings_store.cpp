@@ -15,6 +15,7 @@
 namespace {
 
 using namespace settings_keys;
+
 // Values are read into a 260-byte buffer with its terminator: longer text counts as unreadable.
 constexpr std::size_t value_limit = 259;
 
