@@ -98,6 +98,9 @@ name_dialog() {
   p_window_gone "$dlg" || p_fail "$what: $button does not close the name dialog"
 }
 
+helps=""  # help windows seen so far: never taken for a dialog
+p_start
+# With the game connected: the X server resets its keymap when its last client leaves.
 e2e_keymap_with_umlauts || p_fail "no umlaut in the keymap"
 wid_title=$(xdotool getwindowname "$wid")
 [[ $wid_title == "Kreisla '97" ]] || p_fail "German title at the start: $wid_title"

@@ -39,7 +39,7 @@ install() {
     fi
     keys Return
     window "^Setup f.*r (Kreisla|Whirlytiles) '97\$"
-    e2e_keymap_with_umlauts
+    e2e_keymap_with_umlauts || true   # with the setup connected: the keymap stays
     keys ctrl+a
     xdotool type --delay 30 "$dir"
     keys Return
