@@ -1,3 +1,4 @@
+// File-system queries and changes on byte paths, never following a link when deleting.
 #include "platform/file_system.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The classic device-context drawing rules (edges, pens inside, chords) over QPainter.
 #include "platform/gdi.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// Launchers as freedesktop desktop entries: writing them, with Exec quoted for every parser.
 #include "platform/shell_desktop_entry.h"
 #include "platform/text_utf8.h"
 

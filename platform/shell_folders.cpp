@@ -1,3 +1,4 @@
+// The user's special folders (desktop, applications menu, autostart) by the freedesktop rules.
 #include "platform/shell_folders.h"
 
 #include <algorithm>

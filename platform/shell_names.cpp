@@ -1,3 +1,4 @@
+// Finding a directory's entries by a name compared without regard to case.
 #include "platform/shell_names.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Moving a file to the user's freedesktop trash.
 #include "platform/shell_trash.h"
 
 #include "platform/file_system.h"

@@ -1,3 +1,4 @@
+// WAV sounds played asynchronously, a new one cutting off the one playing; silence without a device.
 #include "platform/sound.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// The status bar: parts in sunken frames inside a one-pixel border, texts and an owner-drawn part.
 #include "platform/status_bar.h"
 
 #include "platform/gdi.h"

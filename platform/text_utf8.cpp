@@ -1,3 +1,4 @@
+// The check for well-formed UTF-8.
 #include "platform/text_utf8.h"
 
 #include <cstddef>

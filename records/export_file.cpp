@@ -1,3 +1,4 @@
+// The export file "highs.exp": its bytes, and writing it into the data directory.
 #include "records/export_file.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Reading the numbers in the fixed columns of the game's text formats.
 #include "records/number_field.h"
 
 #include <algorithm>

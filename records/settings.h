@@ -7,7 +7,9 @@ struct WindowRect {
 };
 
 struct Settings {
-    std::string data_path;   // holds highscores, export and help files; never ends in '/'
+    // Holds highscores, export and help files: an absolute path without its trailing '/' (so
+    // empty for the root directory).
+    std::string data_path;
     WindowRect window_rect;  // outer rectangle in the last normal (not min/maximised) state
     int german;              // nonzero: German user interface
     int speed;               // 1..3

@@ -1,3 +1,4 @@
+// The About dialog's template.
 #include "resources/about_template.h"
 
 #include "resources/asset_paths.h"

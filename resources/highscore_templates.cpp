@@ -1,3 +1,4 @@
+// The templates of the new-highscore dialog and the highscore table dialog.
 #include "resources/highscore_templates.h"
 
 #include "resources/asset_paths.h"

@@ -1,3 +1,4 @@
+// The German and English menus and the accelerator table.
 #include "resources/menus.h"
 
 #include "resources/ids.h"

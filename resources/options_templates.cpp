@@ -1,3 +1,4 @@
+// The options dialog's German and English templates.
 #include "resources/options_templates.h"
 
 #include "resources/ids.h"

@@ -1,3 +1,4 @@
+// The bilingual string table and the language rule that picks a text from it.
 #include "resources/string_table.h"
 
 #include <iterator>

@@ -1,3 +1,4 @@
+// The standard buttons of the setup's boxes in the setup's language.
 #include "setup/button_language.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// The choice dialog over an existing installation: update, remove or cancel.
 #include "setup/choice_dialog.h"
 
 #include "platform/dialog.h"

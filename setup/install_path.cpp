@@ -1,3 +1,4 @@
+// The proposed installation directory, and what the typed text becomes.
 #include "setup/install_path.h"
 
 #include "platform/file_system.h"

@@ -1,3 +1,4 @@
+// An installation or an update: the keys, the default settings and the copies, all checked first.
 #include "setup/installation.h"
 
 #include "platform/file_copy.h"

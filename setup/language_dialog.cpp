@@ -1,3 +1,4 @@
+// The language dialog: English or German for the setup and the game.
 #include "setup/language_dialog.h"
 
 #include "platform/dialog.h"

@@ -1,3 +1,4 @@
+// The path dialog: the installation directory and the help files to install.
 #include "setup/path_dialog.h"
 
 #include "platform/dialog.h"

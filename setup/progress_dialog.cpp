@@ -1,3 +1,4 @@
+// The progress dialog that runs the installation or update as soon as it is shown.
 #include "setup/progress_dialog.h"
 
 #include "platform/dialog.h"

@@ -1,3 +1,4 @@
+// Removing an installation: its keys, its files and its launchers, never a file of the user's.
 #include "setup/removal.h"
 
 #include "platform/file_system.h"

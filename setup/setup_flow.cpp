@@ -1,3 +1,4 @@
+// The setup program from start to end: the mode, then its dialogs in order.
 #include "setup/setup_flow.h"
 
 #include "platform/file_system.h"

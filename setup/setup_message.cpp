@@ -1,3 +1,4 @@
+// The setup's message boxes, with texts from its own string table.
 #include "setup/setup_message.h"
 
 #include "setup/setup_strings.h"

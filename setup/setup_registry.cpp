@@ -1,3 +1,4 @@
+// Reading the registry keys the setup shares with the game.
 #include "setup/setup_registry.h"
 
 #include "platform/registry.h"

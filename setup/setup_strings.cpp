@@ -1,3 +1,4 @@
+// The setup program's own bilingual string table.
 #include "setup/setup_strings.h"
 
 #include "setup/setup_ids.h"

@@ -1,3 +1,4 @@
+// The shortcut dialog: which launchers to make.
 #include "setup/shortcut_dialog.h"
 
 #include "platform/dialog.h"

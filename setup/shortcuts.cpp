@@ -1,3 +1,4 @@
+// Making the launchers for the installed game.
 #include "setup/shortcuts.h"
 
 #include "platform/shell_desktop_entry.h"

@@ -1,3 +1,4 @@
+// The board's drawing: palette, block shapes, the paint handler and the block pictures.
 #include "window/board_painter.h"
 
 #include <QImage>

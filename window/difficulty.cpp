@@ -1,3 +1,4 @@
+// The Difficulty command: the question, the options dialog and the new board.
 #include "window/difficulty.h"
 
 #include "engine/engine.h"

@@ -1,3 +1,4 @@
+// Where the board sits in the client area, and which pixels belong to which cells.
 #include "window/layout.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Qt's own dialogs and buttons in the game's language.
 #include "window/translation.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// Engine: the spawn, the flight and its landing test, and every player control.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

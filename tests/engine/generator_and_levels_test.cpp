@@ -1,3 +1,4 @@
+// Engine: the random generator, the next piece, level setup and progression.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Engine: marking groups, removal, sliding, cascades and the points of a landing.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Dialogs from templates: geometry in dialog units, messages to the procedure, keys and closing.
 #include "platform/dialog.h"
 
 #include "platform/gdi.h"

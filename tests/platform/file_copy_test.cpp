@@ -1,3 +1,4 @@
+// File copies: new copies whole with their run bit, replacements all or nothing.
 #include "platform/file_copy.h"
 #include "platform/file_system.h"
 

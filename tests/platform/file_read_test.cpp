@@ -1,3 +1,4 @@
+// The bounded read of a regular file: what is read, and what is refused without waiting.
 #include "platform/file_read.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Atomic replacement: whole or not at all, permissions kept, only through the user's own links.
 #include "platform/file_replace.h"
 
 #include <gtest/gtest.h>

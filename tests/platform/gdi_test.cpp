@@ -1,3 +1,4 @@
+// The classic drawing rules over QPainter, pixel by pixel.
 #include "platform/gdi.h"
 
 #include "tests/support/temp_home.h"

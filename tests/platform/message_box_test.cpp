@@ -1,3 +1,4 @@
+// Message boxes: icon, buttons and answer for every kind, with and without owner.
 #include "platform/message_box.h"
 
 #include "tests/support/temp_home.h"

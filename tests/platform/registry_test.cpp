@@ -1,3 +1,4 @@
+// The registry store: keys and values, names of any case and bytes, two programs, damaged files.
 #include "platform/registry.h"
 
 #include <gtest/gtest.h>

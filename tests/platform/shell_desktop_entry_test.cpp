@@ -1,3 +1,4 @@
+// Desktop entries: Exec quoting of awkward paths, refused paths, and reading Exec back.
 #include "platform/shell_desktop_entry.h"
 
 #include <gtest/gtest.h>

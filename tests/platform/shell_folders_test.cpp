@@ -1,3 +1,4 @@
+// The special folders from the XDG homes and user-dirs.dirs.
 #include "platform/shell_folders.h"
 #include <sys/stat.h>
 

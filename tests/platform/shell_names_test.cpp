@@ -1,3 +1,4 @@
+// Names resolved against a directory's real entries without regard to case.
 #include "platform/shell_names.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Moving to the trash, also before the data home exists.
 #include "platform/shell_trash.h"
 
 #include <gtest/gtest.h>

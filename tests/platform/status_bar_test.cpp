@@ -1,3 +1,4 @@
+// The status bar: parts, their edges and frames, the owner-drawn part, at every scale.
 #include "platform/status_bar.h"
 
 #include "platform/gdi.h"

@@ -1,3 +1,4 @@
+// The export file's exact bytes and where it is written.
 #include "records/export_file.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The new-highscore and table dialogs: built as their templates, names, help, export and import.
 #include "records/highscore_dialogs.h"
 
 #include <gtest/gtest.h>

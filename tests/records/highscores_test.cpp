@@ -1,3 +1,4 @@
+// The highscore table and file: placeholders, sorting, reading and writing its exact bytes.
 #include "records/highscores.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Importing a highscore file: what enters the table, and files that are not files.
 #include "records/highscore_import.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The options dialog: its template, the trackbars' positions and what OK stores.
 #include "records/options_dialog.h"
 
 #include <gtest/gtest.h>

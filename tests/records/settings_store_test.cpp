@@ -1,3 +1,4 @@
+// The settings in the registry store: defaults, exact texts, the data path, bounded values.
 #include "records/settings.h"
 
 #include <gtest/gtest.h>

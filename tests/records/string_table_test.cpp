@@ -1,3 +1,4 @@
+// The string table: the language rule and every text exactly.
 #include "resources/string_table.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The setup's flow through its dialogs: cancelling, the path questions, exit codes.
 #include "setup/setup_flow.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The installation directory: the proposal, typed paths, and directories others could change.
 #include "setup/install_path.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Installations and updates: the files of each language, whole copies, keys, and all-or-nothing.
 #include "setup/installation.h"
 
 #include <gtest/gtest.h>

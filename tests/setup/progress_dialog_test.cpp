@@ -1,3 +1,4 @@
+// The progress dialog: it runs the work once shown and owns the warnings.
 #include "setup/progress_dialog.h"
 
 #include <gtest/gtest.h>

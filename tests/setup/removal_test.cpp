@@ -1,3 +1,4 @@
+// Removal: the table's files, keys and links go, nothing else, and the closing note.
 #include "setup/removal.h"
 
 #include <gtest/gtest.h>

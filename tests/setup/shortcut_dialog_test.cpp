@@ -1,3 +1,4 @@
+// The shortcut dialog: only the ticked launchers are made.
 #include "setup/shortcut_dialog.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Launchers that start the installed game in its directory.
 #include "setup/shortcuts.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Faults for tests: a full disk and a read-only directory.
 #include "tests/support/fault_injection.h"
 
 #include <algorithm>

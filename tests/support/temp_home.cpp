@@ -1,3 +1,4 @@
+// A fresh home, config, data and working directory for each test.
 #include "tests/support/temp_home.h"
 
 #include <cstdlib>

@@ -1,4 +1,5 @@
 #pragma once
+// An isolated home for a test: HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and the working directory.
 #include <filesystem>
 #include <string>
 

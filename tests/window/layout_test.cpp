@@ -1,3 +1,4 @@
+// The board's layout in the client area and the cells of an update rectangle.
 #include <gtest/gtest.h>
 
 #include "window/layout.h"

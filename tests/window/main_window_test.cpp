@@ -1,3 +1,4 @@
+// The real main window: first start, rectangle, title, language, About, help path, exit.
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <gmock/gmock.h>
