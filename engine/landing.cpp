@@ -203,7 +203,7 @@ int mark_group(int x, int y, int t) {
     static std::vector<Cell> stack;
     stack.clear();
     stack.push_back({x, y});
-    int marked = 0;
+    int count = 0;
     while (!stack.empty()) {
         const Cell c = stack.back();
         stack.pop_back();
@@ -212,12 +212,12 @@ int mark_group(int x, int y, int t) {
             if (inside(nb.x, nb.y) && block_at(nb.x, nb.y) == t) {
                 block_at(nb.x, nb.y) = -t;
                 note_marked(nb.x, nb.y);
-                ++marked;
+                ++count;
                 stack.push_back(nb);
             }
         }
     }
-    return marked;
+    return count;
 }
 
 int slide_line(int x, int y, Direction d) {
