@@ -163,11 +163,11 @@ done
 
 # F7 twice ends in the language it began with.
 p_key F7
-[[ $(p_reg Language) == Deutsch ]] || p_fail "F7: Language is $(p_reg Language)"
+p_reg_becomes Language Deutsch || p_fail "F7: Language is $(p_reg Language)"
 [[ $(xdotool getwindowname "$wid") == "Kreisla '97 (Nächster Highscore: "* ]] ||
   p_fail "F7: title $(xdotool getwindowname "$wid")"
 p_key F7
-[[ $(p_reg Language) == English ]] || p_fail "second F7: Language is $(p_reg Language)"
+p_reg_becomes Language English || p_fail "second F7: Language is $(p_reg Language)"
 
 # Alt+F4 during a game: the game ends, the table is written unchanged, the size kept.
 p_key F2

@@ -132,6 +132,17 @@ p_region_sum() {
 # A value of the settings store, without its quotes.
 p_reg() { sed -n "s/^\"$1\"=\"\(.*\)\"\$/\1/p" "$e2e_reg" 2>/dev/null; }
 
+# Waits up to five seconds for a value of the settings key to read VALUE (a slow build, a
+# sanitized one above all, takes its time to handle a key and write the store); true when it does.
+p_reg_becomes() {
+  local _
+  for _ in $(seq 50); do
+    [[ $(p_reg "$1") == "$2" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Keys to the game's main window, and to whatever window has the focus.
 p_key() { e2e_key "$wid" "$@"; }
 p_key_to() { e2e_key "$@"; }
