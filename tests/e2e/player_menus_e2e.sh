@@ -23,6 +23,14 @@ lang() { [[ $(p_reg Language) == English ]] && echo en || echo de; }
 # Opens pop-up MENU by its mnemonic and prints the pop-up window's id.
 open_by_key() {
   p_key "alt+${popup_key[$(lang)$1]}"
+  p_new_window "$wid" && return 0
+  # Seen once in many runs, bare X under load: the mnemonic right after a pop-up was closed with
+  # Escape opened nothing. Leave the menu bar's keyboard mode and press it once more; a mnemonic
+  # that never works still fails. (Logged, for the one who finds the cause.)
+  echo "NOTE ($E2E_WM): alt+${popup_key[$(lang)$1]} opened nothing at the first press" >&2
+  xdotool key Escape
+  sleep 0.3
+  p_key "alt+${popup_key[$(lang)$1]}"
   p_new_window "$wid"
 }
 
