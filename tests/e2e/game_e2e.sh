@@ -33,7 +33,11 @@ white=$(convert "$root/playing.png" -format %c histogram:info:- | grep -E '#FFFF
 
 key F3                          # pause
 key F7                          # English
-title=$(xdotool getwindowname "$wid")
+for _ in $(seq 50); do          # a busy machine takes its time to handle the key
+  title=$(xdotool getwindowname "$wid")
+  [[ $title == "Whirlytiles '97"* ]] && break
+  sleep 0.1
+done
 case "$title" in "Whirlytiles '97"*) ;; *) fail "title after F7: $title" ;; esac
 key F4                          # End Game: the message box, closed with Enter
 sleep 0.5

@@ -20,16 +20,17 @@ declare -A title_x  # where each pop-up's title stands in the menu bar, from the
 
 lang() { [[ $(p_reg Language) == English ]] && echo en || echo de; }
 
+# F7, then the wait until the store holds the other language: every step after it picks its keys
+# by the stored language.
+press_f7() {
+  local switched=English
+  [[ $(lang) == en ]] && switched=Deutsch
+  p_key F7
+  p_reg_becomes Language "$switched" || p_fail "F7 did not switch the stored language to $switched"
+}
+
 # Opens pop-up MENU by its mnemonic and prints the pop-up window's id.
 open_by_key() {
-  p_key "alt+${popup_key[$(lang)$1]}"
-  p_new_window "$wid" && return 0
-  # Seen once in many runs, bare X under load: the mnemonic right after a pop-up was closed with
-  # Escape opened nothing. Leave the menu bar's keyboard mode and press it once more; a mnemonic
-  # that never works still fails. (Logged, for the one who finds the cause.)
-  echo "NOTE ($E2E_WM): alt+${popup_key[$(lang)$1]} opened nothing at the first press" >&2
-  xdotool key Escape
-  sleep 0.3
   p_key "alt+${popup_key[$(lang)$1]}"
   p_new_window "$wid"
 }
@@ -116,8 +117,10 @@ walk_menus() {
   p_board_moving "$board" && p_fail "$l $how: the piece still flies after End Game"
 
   choose "$how" 1 1                                  # Language
-  sleep 0.3
-  [[ $(lang) != "$l" ]] || p_fail "$l $how: Language did not switch the stored language"
+  # Everything after this goes by the stored language (lang): wait until it is written.
+  local switched=English
+  [[ $l == en ]] && switched=Deutsch
+  p_reg_becomes Language "$switched" || p_fail "$l $how: Language did not switch the stored language"
   case $(xdotool getwindowname "$wid") in
     "Kreisla '97"*) [[ $(lang) == de ]] || p_fail "$l $how: German title after the switch to English" ;;
     "Whirlytiles '97"*) [[ $(lang) == en ]] || p_fail "$l $how: English title after the switch to German" ;;
@@ -176,7 +179,7 @@ exit_by() {
   local how=$1 want=$2
   rm -f highs.kla
   p_start
-  [[ $(lang) == "$want" ]] || { p_key F7; sleep 0.5; }
+  [[ $(lang) == "$want" ]] || press_f7
   learn_titles
   choose "$how" 0 4
   p_expect_exit "Exit by $how ($want)"
@@ -193,9 +196,9 @@ walk_menus key       # English -> German
 walk_menus key       # German -> English
 walk_menus mouse     # English -> German
 arrow_ring
-p_key F7
+press_f7
 arrow_ring
-p_key F7
+press_f7
 p_key alt+F4
 p_expect_exit "Alt+F4 after the menus"
 
