@@ -79,16 +79,28 @@ e2e_start_display() {
   for _ in $(seq 100); do [[ -s $root/display ]] && break; sleep 0.05; done
   [[ -s $root/display ]] || e2e_fail "Xvfb did not start: $(cat "$root/xvfb.log")"
   export DISPLAY=:$(head -n 1 "$root/display")
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  xdpyinfo >/dev/null 2>&1 || e2e_fail "the X server on $DISPLAY does not answer: $(cat "$root/xvfb.log")"
   case $E2E_WM in
     bare) ;;
     openbox)
-      openbox --sm-disable >"$root/wm.log" 2>&1 &
-      e2e_track $!
-      # Ready once it has announced itself on the root window.
-      for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.05
+      # Ready once it has announced itself on the root window. An X server here now and then
+      # hangs up on a connection that follows a closed one, so a window manager that could not
+      # connect is started again.
+      local attempt wm_pid
+      for attempt in 1 2 3; do
+        openbox --sm-disable >"$root/wm.log" 2>&1 &
+        wm_pid=$!
+        e2e_track "$wm_pid"
+        for _ in $(seq 100); do
+          xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break 2
+          kill -0 "$wm_pid" 2>/dev/null || break
+          sleep 0.05
+        done
+        e2e_forget "$wm_pid"
+        kill "$wm_pid" 2>/dev/null || true
+        wait "$wm_pid" 2>/dev/null || true
+        sleep 0.2
       done
       xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
         e2e_fail "openbox did not start: $(cat "$root/wm.log")"
