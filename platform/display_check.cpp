@@ -62,13 +62,19 @@ void release_probe_connection() {
 
 bool x11_answers() {
     release_probe_connection();
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection) != 0) {
+    // An X server can turn a connection away for a moment (Xvfb now and then hangs up on one that
+    // follows a closed one): a refusal counts only when it holds over three tries.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0)
+            ::usleep(100 * 1000);
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection) == 0) {
+            probe_connection = connection;
+            return true;
+        }
         xcb_disconnect(connection);
-        return false;
     }
-    probe_connection = connection;
-    return true;
+    return false;
 }
 
 bool entry_can_start(std::string_view entry, const DisplayEnvironment& e) {

@@ -44,7 +44,7 @@ sleep 0.5
 xdotool key Return
 sleep 0.5
 key alt+F4
-e2e_wait_gone "$game_pid" 5 || fail "the game did not end on Alt+F4"
+e2e_wait_gone "$game_pid" 30 || fail "the game did not end on Alt+F4"  # a sanitized one checks its leaks first
 wait "$game_pid" || fail "exit code $?"
 e2e_forget "$game_pid"
 

@@ -79,7 +79,7 @@ case "$language:$title" in
   *) fail "stored language $language, title $title" ;;
 esac
 e2e_key "$wid" alt+F4
-e2e_wait_gone "$game_pid" 5 || fail "the game did not end on Alt+F4"
+e2e_wait_gone "$game_pid" 30 || fail "the game did not end on Alt+F4"
 rc=0
 wait "$game_pid" || rc=$?
 e2e_forget "$game_pid"

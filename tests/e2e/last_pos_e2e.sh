@@ -26,7 +26,7 @@ three_starts() {
     e2e_shot "$round-start$start"
     [[ $outer == "10 10 390 466" ]] || fail "outer rectangle $outer at start $start ($round), not 10 10 390 466"
     e2e_key "$wid" alt+F4
-    e2e_wait_gone "$game_pid" 5 || fail "the game did not end at start $start ($round)"
+    e2e_wait_gone "$game_pid" 30 || fail "the game did not end at start $start ($round)"
     wait "$game_pid" || fail "exit code $? at start $start ($round)"
     e2e_forget "$game_pid"
     pos=$(last_pos)
