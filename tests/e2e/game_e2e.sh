@@ -40,9 +40,9 @@ for _ in $(seq 50); do          # a busy machine takes its time to handle the ke
 done
 case "$title" in "Whirlytiles '97"*) ;; *) fail "title after F7: $title" ;; esac
 key F4                          # End Game: the message box, closed with Enter
-sleep 0.5
-xdotool key Return
-sleep 0.5
+box=$(e2e_window_named "^Whirlytiles '97\$" 30) || fail "no game-over box after F4"
+e2e_key "$box" Return
+for _ in $(seq 100); do xdotool search --onlyvisible --name "^Whirlytiles '97\$" >/dev/null 2>&1 || break; sleep 0.1; done
 key alt+F4
 e2e_wait_gone "$game_pid" 30 || fail "the game did not end on Alt+F4"  # a sanitized one checks its leaks first
 wait "$game_pid" || fail "exit code $?"
