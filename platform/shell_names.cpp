@@ -1,5 +1,6 @@
 // Finding a directory's entries by a name compared without regard to case.
 #include "platform/shell_names.h"
+#include "platform/file_system.h"
 
 #include <algorithm>
 #include <dirent.h>
@@ -8,13 +9,6 @@ namespace {
 
 char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-std::string join(std::string_view directory, std::string_view name) {
-    std::string path(directory);
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    path += name;
-    return path;
-}
 
 }  // namespace
 
@@ -46,5 +40,5 @@ std::vector<std::string> shell_find_names_ignoring_case(std::string_view directo
 
 std::string shell_resolve_path_ignoring_case(std::string_view directory, std::string_view name) {
     const auto found = shell_find_names_ignoring_case(directory, name);
-    return join(directory, found.empty() ? name : std::string_view(found.front()));
+    return file_join(directory, found.empty() ? name : std::string_view(found.front()));
 }
