@@ -9,7 +9,6 @@ namespace {
 
 char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-
 }  // namespace
 
 bool shell_names_equal_ignoring_case(std::string_view a, std::string_view b) {
