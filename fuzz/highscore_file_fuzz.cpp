@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "fuzz/records_services.h"
+#include "platform/message_box.h"
 #include "records/highscore_import.h"
 #include "records/highscores.h"
 #include "records/settings.h"
@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     settings.data_path = (fuzz::home() / "data").string();
     std::filesystem::create_directories(settings.data_path);
     settings.german = 1;
+    end_message_boxes();  // no display: a failed save says so on standard error
     return 0;
 }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "fuzz/records_services.h"
 #include "platform/text_utf8.h"
 #include "records/highscores.h"
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "fuzz/records_services.h"
+#include "platform/message_box.h"
 #include "platform/registry.h"
 #include "records/settings.h"
 
@@ -72,6 +72,7 @@ bool same_settings(const Settings& a, const Settings& b) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::home();
+    end_message_boxes();  // no display: a failed save says so on standard error
     std::filesystem::create_directories(std::filesystem::path(registry_file_path(RegistryRoot::current_user)).parent_path());
     return 0;
 }

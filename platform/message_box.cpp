@@ -12,8 +12,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 
 namespace {
+
+// Set from whichever thread finds the display gone.
+std::atomic<bool> boxes_ended = false;
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -83,8 +88,13 @@ class MessageBoxWindow : public QMessageBox {
 
 MessageBoxResult show_message_box(QWidget* owner, std::string_view text, std::string_view caption,
                                   MessageButtons buttons, MessageIcon icon) {
-    QPointer<QWidget> owner_window = owner ? owner->window() : nullptr;
     const bool yes_no = buttons == MessageButtons::yes_no;
+    if (boxes_ended) {
+        std::fprintf(stderr, "%.*s %.*s\n", static_cast<int>(caption.size()), caption.data(),
+                     static_cast<int>(text.size()), text.data());
+        return yes_no ? MessageBoxResult::no : MessageBoxResult::ok;
+    }
+    QPointer<QWidget> owner_window = owner ? owner->window() : nullptr;
     MessageBoxWindow box(to_icon(icon), qs(caption), qs(text),
                          yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner_window);
     // Over an owner the box blocks only that window (a help window stays usable), without one
@@ -122,7 +132,9 @@ MessageBoxResult show_message_box(QWidget* owner, std::string_view text, std::st
     return MessageBoxResult::ok;
 }
 
+void end_message_boxes() { boxes_ended = true; }
+
 void message_beep(MessageSound sound) {
-    if (sound != MessageSound::none)
+    if (sound != MessageSound::none && !boxes_ended)
         QApplication::beep();
 }

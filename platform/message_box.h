@@ -30,3 +30,8 @@ MessageBoxResult show_message_box(QWidget* owner, std::string_view text, std::st
 
 // The system's beeps all sound alike here; none is silence.
 void message_beep(MessageSound sound);
+
+// For a program ending without its shut-down, when there may be no display left: from then on no
+// box is shown and none beeps; each box's caption and text go to standard error instead, and it
+// answers as its Escape key would (OK, or No).
+void end_message_boxes();

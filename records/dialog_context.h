@@ -1,5 +1,6 @@
 #pragma once
-// What the highscore and options dialogs need from the main window: their owner, and the help.
+// What the highscore and options dialogs and the records' message boxes need from the main
+// window: their owner, and the help.
 // The main window fills this in when it is created.
 #include <functional>
 #include <string>

@@ -1,13 +1,13 @@
-// The highscore table dialog and offer_result, which runs the new-highscore dialog and the
+// The highscore table dialog and offer_highscore, which runs the new-highscore dialog and the
 // table dialog at the end of a game.
 #include "records/highscore_dialogs.h"
 
 #include <string>
 #include <string_view>
 
-#include "engine/window_services.h"
 #include "platform/dialog.h"
 #include "records/dialog_context.h"
+#include "records/game_text.h"
 #include "records/highscore_import.h"
 #include "records/settings.h"
 #include "resources/highscore_templates.h"
@@ -22,7 +22,7 @@ void fill_table_dialog(Dialog& dialog) {
     sort_highscores();
     const bool english = settings.german == 0;
     if (english)
-        set_dialog_caption(dialog, load_text(IDS_PRODUCT));
+        set_dialog_caption(dialog, game_text(IDS_PRODUCT));
     for (int k = 0; k < highscore_rows; ++k) {
         set_control_text_at(dialog, table_first_name_row + k, highscore_name_utf8(highscores.names[k]));
         set_control_text_at(dialog, table_first_score_row + k, std::to_string(highscores.scores[k]));
@@ -65,7 +65,7 @@ void show_highscore_table() {
     run_dialog(dialog_context.owner, highscore_table_template(), highscore_table_controls(), table_procedure);
 }
 
-void offer_result(int score, int level) {
+void offer_highscore(int score, int level) {
     if (!qualifies(score))
         return;
     const HighscoreName name = ask_highscore_name(score, level);

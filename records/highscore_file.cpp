@@ -3,11 +3,13 @@
 #include <climits>
 #include <cstdio>
 
-#include "engine/window_services.h"
 #include "platform/file_lock.h"
 #include "platform/file_read.h"
 #include "platform/file_replace.h"
 #include "platform/file_system.h"
+#include "platform/message_box.h"
+#include "records/dialog_context.h"
+#include "records/game_text.h"
 #include "records/highscores.h"
 #include "records/number_field.h"
 #include "records/settings.h"
@@ -141,6 +143,6 @@ bool save_highscores_quietly() {
 bool save_highscores() {
     if (save_highscores_quietly())
         return true;
-    show_message(load_text(IDS_WRITE_FAILED), load_text(IDS_ERROR), MessageKind::warning);
+    show_message_box(dialog_context.owner, game_text(IDS_WRITE_FAILED), game_text(IDS_ERROR), MessageBoxKind::warning);
     return false;
 }

@@ -3,7 +3,7 @@
 #include <numeric>
 #include <vector>
 
-#include "engine/window_services.h"
+#include "records/game_text.h"
 #include "records/highscores.h"
 #include "resources/ids.h"
 
@@ -11,7 +11,7 @@ HighscoreTable highscores{};
 std::vector<HighscoreEntry> unsaved_results;
 
 HighscoreEntry placeholder_entry(int slot) {
-    return HighscoreEntry{make_highscore_name(utf8_to_windows_1252(load_text(IDS_EMPTY_ENTRY))), 10 + 200 * slot, 0};
+    return HighscoreEntry{make_highscore_name(utf8_to_windows_1252(game_text(IDS_EMPTY_ENTRY))), 10 + 200 * slot, 0};
 }
 
 namespace {

@@ -1,11 +1,11 @@
 // The new-highscore dialog: asks for the player's name, and can export the result.
 #include <string>
 
-#include "engine/window_services.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "records/dialog_context.h"
 #include "records/export_file.h"
+#include "records/game_text.h"
 #include "records/highscore_dialogs.h"
 #include "records/settings.h"
 #include "resources/highscore_templates.h"
@@ -24,7 +24,7 @@ std::string typed_name(Dialog& dialog) {
 
 // Owned by the dialog, which is still open behind it.
 void show_export_failed(QWidget* owner) {
-    show_message_box(owner, load_text(IDS_EXPORT_FAILED), load_text(IDS_ERROR), MessageBoxKind::warning);
+    show_message_box(owner, game_text(IDS_EXPORT_FAILED), game_text(IDS_ERROR), MessageBoxKind::warning);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 # Fails on an #include that crosses the layers the wrong way. The arrows point one way only:
 # window -> records -> engine, window -> engine, everything -> platform, setup -> platform only;
 # resources is data that uses platform's template types; the engine includes the standard library,
-# its own headers and the plain settings record, nothing else.
+# its own headers and the plain settings record, nothing else. The engine's services are the seam
+# between the engine and the window, which defines them: no other layer includes them.
 # Usage: check_layers.sh [SOURCE_ROOT]   (default: the repository)
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -32,6 +33,10 @@ for layer in "${!allowed[@]}"; do
         folder=${target%%/*}
         [[ $target == */* ]] || { report "$rel" "include without its folder: $target"; continue; }
         if [[ $layer == engine && $target == records/settings.h ]]; then continue; fi
+        if [[ $target == engine/window_services.h && $layer != engine && $layer != window ]]; then
+          report "$rel" "includes $target"
+          continue
+        fi
         [[ " ${allowed[$layer]} " == *" $folder "* ]] || report "$rel" "includes $target"
       elif [[ $layer == engine && $line =~ $angled ]]; then
         # Standard library headers only: no Qt, no system headers.

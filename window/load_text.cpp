@@ -1,6 +1,5 @@
-// The language rule for every text the game shows: the German id n in German, n + 1 in English.
+// The texts the engine asks for, in the language the player chose.
 #include "engine/window_services.h"
-#include "records/settings.h"
-#include "resources/string_table.h"
+#include "records/game_text.h"
 
-std::string load_text(int german_id) { return text_for_language(german_id, settings.german); }
+std::string load_text(int german_id) { return game_text(german_id); }

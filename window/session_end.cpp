@@ -4,11 +4,11 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
 #include "engine/window_services.h"
+#include "platform/message_box.h"
 #include "platform/session_events.h"
 #include "records/highscores.h"
 #include "records/settings.h"
@@ -17,7 +17,6 @@
 
 namespace {
 
-std::atomic<bool> ending_abruptly = false;
 QtMessageHandler qt_messages = nullptr;
 
 // Qt says this just before it ends the process itself over a broken display connection. Saving
@@ -37,8 +36,6 @@ void close_in_order() {
 
 }  // namespace
 
-bool boxes_possible() { return !ending_abruptly; }
-
 void save_on_abrupt_exit() {
     // Qt's Wayland platform finds the broken connection in its event thread as well, which then
     // ends the process: whoever comes second waits here until the save is done.
@@ -46,7 +43,7 @@ void save_on_abrupt_exit() {
     const std::lock_guard lock(saving);
     if (!main_window.created || main_window.destroyed)
         return;
-    ending_abruptly = true;
+    end_message_boxes();  // there may be no display left to show one on
     main_window.destroyed = true;
     save_window_rect();
     save_highscores();

@@ -7,8 +7,5 @@
 // Once the main window exists. Everything above holds from then on.
 void install_session_end();
 
-// False once the process is ending without the shut-down: there may be no display left.
-bool boxes_possible();
-
 // What an exit that bypassed the shut-down runs (install_session_end registers it).
 void save_on_abrupt_exit();

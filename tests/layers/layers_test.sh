@@ -7,7 +7,8 @@ check=$here/../../scripts/check_layers.sh
 bash "$check" || { echo "FAIL: the sources cross their layers"; exit 1; }
 out=$(bash "$check" "$here/planted") && { echo "FAIL: planted includes passed"; exit 1; }
 for expected in "engine/level.cpp: includes window/main_window.h" "engine/level.cpp: includes <QString>" \
-                "platform/registry.cpp: includes records/settings.h"; do
+                "platform/registry.cpp: includes records/settings.h" \
+                "records/highscore_file.cpp: includes engine/window_services.h"; do
   grep -qF "$expected" <<<"$out" || { echo "FAIL: not reported: $expected"; echo "$out"; exit 1; }
 done
 echo "layers: ok"

@@ -20,7 +20,7 @@
 #include "records/highscore_import.h"
 #include "records/highscores.h"
 #include "records/settings.h"
-#include "tests/records/fake_services.h"
+#include "tests/support/shown_boxes.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/temp_home.h"
 
@@ -73,11 +73,11 @@ void expect_well_formed(const std::string& file) {
 
 struct Home {
     TempHome home;
+    BoxCatcher boxes;
     Home() {
         settings = Settings{};
         settings.data_path = home.work.string();
         settings.german = 0;
-        shown_messages.clear();
     }
     fs::path file() const { return home.work / "highs.kla"; }
 };

@@ -13,7 +13,7 @@
 #include "records/export_file.h"
 #include "records/highscores.h"
 #include "records/settings.h"
-#include "tests/records/fake_services.h"
+#include "tests/support/shown_boxes.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/temp_home.h"
 
@@ -64,6 +64,7 @@ TEST_P(DiskFullTest, TheOldHighscoreAndExportFilesStayWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempHome home;
+        BoxCatcher boxes;
         DiskFull full(GetParam(), home.root / "data");
         if (!full.ready())
             GTEST_SKIP() << "a tmpfs needs root";
@@ -126,6 +127,7 @@ TEST_P(DiskFullTest, TheSettingsStoreStaysWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempHome home;
+        BoxCatcher boxes;
         DiskFull full(GetParam(), fs::path(store_file()).parent_path());
         if (!full.ready())
             GTEST_SKIP() << "a tmpfs needs root";
@@ -208,6 +210,7 @@ TEST(records_faults, SettingsStoreDamagedBetweenTwoStarts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempHome home;
+        BoxCatcher boxes;
         start();
         settings.speed = 3, settings.types = 10, settings.dimensions = 31;
         save_options();
@@ -246,6 +249,7 @@ TEST(records_faults, SettingsStoreDamagedBetweenTwoStarts) {
 // lock that names no owner: the next start's writes must not wait on it and be lost.
 TEST(records_faults, AnEmptyLockLeftByAKilledWriterDoesNotBlockTheSettings) {
     TempHome home;
+    BoxCatcher boxes;
     start();
     const std::string lock = store_file().string() + ".lock";
     write_bytes(lock, "");

@@ -1,4 +1,5 @@
 // The new-highscore and table dialogs: built as their templates, names, help, export and import.
+#include "records/settings.h"
 #include "records/highscore_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@
 #include "records/dialog_context.h"
 #include "records/export_file.h"
 #include "records/highscores.h"
-#include "tests/records/fake_services.h"
+#include "tests/support/shown_boxes.h"
 #include "tests/support/modal.h"
 #include "tests/support/temp_home.h"
 
@@ -83,12 +84,12 @@ std::vector<std::string> help_topics;
 
 struct Home {
     TempHome home;
+    BoxCatcher boxes{false};
     explicit Home(int german) {
         settings = Settings{};
         settings.data_path = home.work.string();
         settings.german = german;
         settings.speed = 1, settings.types = 3, settings.dimensions = 21, settings.mutants = 1, settings.handicap = 5;
-        shown_messages.clear();
         help_topics.clear();
         dialog_context = DialogContext{};
         dialog_context.show_help_topic = [](const std::string& k) { help_topics.push_back(k); };
@@ -513,7 +514,7 @@ TEST(records_highscore_dialogs, ImportDialogStartsWithThePatternAndSpeaksTheGame
     }
 }
 
-// ---- offer_result ------------------------------------------------------------------------------
+// ---- offer_highscore ---------------------------------------------------------------------------
 
 TEST(records_highscore_dialogs, AQualifyingResultAsksForTheNameThenShowsTheTable) {
     Home h(0);
@@ -532,7 +533,7 @@ TEST(records_highscore_dialogs, AQualifyingResultAsksForTheNameThenShowsTheTable
         type(name_field(ask), "Winner");
         click(ask, "OK");
     });
-    offer_result(1250, 3);
+    offer_highscore(1250, 3);
     EXPECT_EQ(shown[3], filled("Winner"));
     EXPECT_EQ(std::string(highscores.names[3].data(), 30), filled("Winner"));
     EXPECT_EQ(highscores.scores[3], 1250);
@@ -555,7 +556,7 @@ TEST(records_highscore_dialogs, AResultThatDoesNotQualifyShowsNoDialog) {
             }
         });
         watchdog.start(5);
-        offer_result(score, 1);
+        offer_highscore(score, 1);
         QApplication::processEvents();
         EXPECT_EQ(highscores.scores, before.scores);
         EXPECT_EQ(highscores.names, before.names);

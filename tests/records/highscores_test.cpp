@@ -1,4 +1,5 @@
 // The highscore table and file: placeholders, sorting, reading and writing its exact bytes.
+#include "records/settings.h"
 #include "records/highscores.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 #include <unistd.h>
 
 #include "resources/ids.h"
-#include "tests/records/fake_services.h"
+#include "tests/support/shown_boxes.h"
 #include "tests/support/temp_home.h"
 
 namespace fs = std::filesystem;
@@ -30,11 +31,11 @@ std::string name_of(int rank) { return std::string(highscores.names[rank].data()
 
 struct Home {
     TempHome home;
+    BoxCatcher boxes;
     Home(int german = 0) {
         settings = Settings{};
         settings.data_path = home.work.string();
         settings.german = german;
-        shown_messages.clear();
     }
     fs::path file() const { return home.work / "highs.kla"; }
 };
@@ -318,7 +319,7 @@ TEST(records_highscores, FailedWriteWarnsAndLeavesWhatWasThere) {
         ASSERT_EQ(shown_messages.size(), 1u);
         EXPECT_EQ(shown_messages[0].text, "Datei-Fehler: Die Highscores konnten nicht geschrieben werden !");
         EXPECT_EQ(shown_messages[0].caption, "Ein Fehler trat auf !");
-        EXPECT_EQ(shown_messages[0].kind, MessageKind::warning);
+        EXPECT_EQ(shown_messages[0].icon, QMessageBox::Warning);
         EXPECT_FALSE(fs::exists(h.home.root / "no such dir"));
     }
     {

@@ -1,4 +1,5 @@
 // Importing a highscore file: what enters the table, and files that are not files.
+#include "records/settings.h"
 #include "records/highscore_import.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 #include <sys/stat.h>
 
 #include "records/highscores.h"
-#include "tests/records/fake_services.h"
+#include "tests/support/shown_boxes.h"
 #include "tests/support/temp_home.h"
 
 namespace fs = std::filesystem;
@@ -25,6 +26,7 @@ std::string line(std::string name, int score, int level) {
 
 struct Home {
     TempHome home;
+    BoxCatcher boxes;
     Home() {
         settings = Settings{};
         settings.data_path = home.work.string();

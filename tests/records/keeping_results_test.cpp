@@ -14,7 +14,7 @@
 #include "records/export_file.h"
 #include "records/highscores.h"
 #include "records/settings.h"
-#include "tests/records/fake_services.h"
+#include "tests/support/shown_boxes.h"
 #include "tests/support/temp_home.h"
 
 namespace fs = std::filesystem;
@@ -23,11 +23,11 @@ namespace {
 
 struct Home {
     TempHome home;
+    BoxCatcher boxes;
     explicit Home(int german = 0) {
         settings = Settings{};
         settings.data_path = home.work.string();
         settings.german = german;
-        shown_messages.clear();
     }
     fs::path file() const { return home.work / "highs.kla"; }
 };

@@ -21,7 +21,6 @@
 #include "platform/registry.h"
 #include "records/dialog_context.h"
 #include "records/settings.h"
-#include "tests/records/fake_services.h"
 #include "tests/support/modal.h"
 #include "tests/support/temp_home.h"
 

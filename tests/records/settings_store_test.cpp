@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/registry.h"
-#include "tests/records/fake_services.h"
 #include "tests/support/temp_home.h"
 
 namespace fs = std::filesystem;
