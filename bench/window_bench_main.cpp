@@ -7,8 +7,10 @@
 #include <cstdlib>
 
 #include "platform/gdi.h"
+#include "platform/registry.h"
 #include "records/highscores.h"
 #include "records/settings.h"
+#include "records/settings_keys.h"
 #include "tests/support/temp_home.h"
 #include "window/game_window.h"
 #include "window/main_window.h"
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
     QApplication::setPalette(classic_palette());
     QApplication::setFont(classic_font("MS Sans Serif", 8));
 
+    registry_set_folder(settings_keys::store_folder);
     read_settings();
     load_highscores();
     apply_qt_language();

@@ -28,8 +28,10 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "platform/registry.h"
 #include "records/highscores.h"
 #include "records/settings.h"
+#include "records/settings_keys.h"
 #include "tests/support/temp_home.h"
 #include "window/game_window.h"
 #include "window/main_window.h"
@@ -132,6 +134,7 @@ int main(int argc, char** argv) {
     mark("application name and palette");
     QApplication::setFont(classic_font("MS Sans Serif", 8));
     mark("application font");
+    registry_set_folder(settings_keys::store_folder);
     read_settings();
     mark("read_settings (a first start: keys and defaults written)");
     read_settings();

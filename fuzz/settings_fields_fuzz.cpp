@@ -15,6 +15,7 @@
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "records/settings.h"
+#include "records/settings_keys.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ bool same_settings(const Settings& a, const Settings& b) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::home();
+    registry_set_folder(settings_keys::store_folder);
     end_message_boxes();  // no display: a failed save says so on standard error
     std::filesystem::create_directories(std::filesystem::path(registry_file_path(RegistryRoot::current_user)).parent_path());
     return 0;

@@ -18,7 +18,7 @@ bool file_create_directory(std::string_view path);
 // The process's working directory; empty when it cannot be named.
 std::string file_current_directory();
 // The user's home directory: $HOME when it is an absolute path, else the user's entry in the
-// password database; empty when neither names one.
+// password database, without trailing slashes ("/" stays); empty when neither names one.
 std::string file_home_directory();
 // A name in a directory: one slash between them, none added when the directory ends in one (an
 // empty directory gives "/name", as the classic "%s\\%s" did).

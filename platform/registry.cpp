@@ -4,19 +4,15 @@
 #include "platform/registry_file.h"
 #include "platform/registry_format.h"
 
-#include <QDir>
-
-#include <cstdlib>
+#include "platform/file_system.h"
+#include "platform/shell_folders.h"
 
 namespace {
 
-std::string config_home() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/')  // relative values are to be ignored
-        return xdg;
-    const char* home = std::getenv("HOME");
-    std::string base = (home && home[0]) ? std::string(home) : QDir::homePath().toStdString();
-    return base + "/.config";
+// Below the config home; set by the program before its first use of the store.
+std::string& store_folder() {
+    static std::string folder;
+    return folder;
 }
 
 // The lines that head a root's file, for a person who opens it.
@@ -29,14 +25,20 @@ std::string header_of(RegistryRoot which) {
 }
 
 bool transact(RegistryRoot which, const std::function<bool(RegistryNode&, bool&)>& change) {
-    return transact_registry_file(registry_file_path(which), header_of(which), change);
+    const std::string path = registry_file_path(which);
+    return !path.empty() && transact_registry_file(path, header_of(which), change);
 }
 
 }  // namespace
 
+void registry_set_folder(std::string_view folder) { store_folder() = folder; }
+
 std::string registry_file_path(RegistryRoot root) {
-    return config_home() + "/Brimtide/registry/" +
-           (root == RegistryRoot::current_user ? "current_user.txt" : "local_machine.txt");
+    const std::string home = shell_config_home();
+    if (home.empty() || store_folder().empty())
+        return {};
+    return file_join(file_join(home, store_folder()),
+                     root == RegistryRoot::current_user ? "current_user.txt" : "local_machine.txt");
 }
 
 bool registry_open_key(RegistryRoot root, std::string_view path, RegistryKey& key) {

@@ -1,11 +1,11 @@
 #pragma once
 // A small hierarchical key/value store standing in for the classic system registry.
 //
-// Two roots, each kept as one human-editable UTF-8 text file under the user's config home:
-//   $XDG_CONFIG_HOME/Brimtide/registry/current_user.txt
-//   $XDG_CONFIG_HOME/Brimtide/registry/local_machine.txt
-// ($HOME/.config when XDG_CONFIG_HOME is unset, empty or relative.) A per-user install keeps
-// both roots there.
+// Two roots, each kept as one human-editable UTF-8 text file in a folder the program names below
+// the user's config home (shell_config_home):
+//   <config home>/<folder>/current_user.txt
+//   <config home>/<folder>/local_machine.txt
+// A per-user install keeps both roots there.
 //
 // Key paths are levels separated by backslashes ("Software\Maker\Product"). Keys exist with or
 // without values; values are strings. Key and value names compare without regard to case and
@@ -71,5 +71,11 @@ bool registry_delete_key(const RegistryKey& parent, std::string_view path);
 std::vector<std::string> registry_subkey_names(const RegistryKey& key);
 std::vector<std::string> registry_value_names(const RegistryKey& key);
 
-// The file that holds a root (for diagnostics, tests and the user's hand edits).
+// The store's folder below the config home, relative ("Maker/registry"); each program sets it
+// once before its first use of the store. Until then, and without a home directory, no key
+// opens and nothing is written.
+void registry_set_folder(std::string_view folder);
+
+// The file that holds a root (for diagnostics, tests and the user's hand edits); empty when the
+// store has no place (see registry_set_folder).
 std::string registry_file_path(RegistryRoot root);

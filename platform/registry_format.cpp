@@ -23,8 +23,6 @@ std::string fold(std::string_view name) {
     return out;
 }
 
-bool is_control(unsigned char c) { return c < 0x20 || c == 0x7F; }
-
 }  // namespace
 
 bool registry_same_name(std::string_view a, std::string_view b) { return a == b || fold(a) == fold(b); }
@@ -33,7 +31,7 @@ bool registry_valid_key_name(std::string_view name) {
     if (name.empty() || !is_valid_utf8(name))
         return false;
     for (char c : name)
-        if (c == '\\' || is_control(static_cast<unsigned char>(c)))
+        if (c == '\\' || is_control_character(static_cast<unsigned char>(c)))
             return false;
     return true;
 }
@@ -272,7 +270,7 @@ void append_quoted(std::string& out, std::string_view s) {
             out += "\\r";
         } else if (c == '\t') {
             out += "\\t";
-        } else if (is_control(c)) {
+        } else if (is_control_character(c)) {
             out += "\\x";
             out += hex[c >> 4];
             out += hex[c & 15];

@@ -13,17 +13,8 @@
 
 namespace {
 
-bool has_control(std::string_view s) {
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F)
-            return true;
-    }
-    return false;
-}
-
 // A text fit for a value: UTF-8 without control characters.
-bool writable(std::string_view s) { return is_valid_utf8(s) && !has_control(s); }
+bool writable(std::string_view s) { return is_valid_utf8(s) && !has_control_character(s); }
 
 // The string layer of a value: \ doubled; a blank at either end written as \s so that readers
 // that trim values keep it.
@@ -106,7 +97,7 @@ bool desktop_exec_quote(std::string_view program, std::string& exec_value) {
 bool desktop_exec_parse(std::string_view exec_value, std::vector<std::string>& arguments) {
     arguments.clear();
     std::string text;
-    if (!is_valid_utf8(exec_value) || has_control(exec_value) || !unescape_string(exec_value, text))
+    if (!is_valid_utf8(exec_value) || has_control_character(exec_value) || !unescape_string(exec_value, text))
         return false;
 
     std::vector<std::string> result;

@@ -1,13 +1,13 @@
 // The user's special folders (desktop, applications menu, autostart) by the freedesktop rules.
 #include "platform/shell_folders.h"
 
+#include "platform/file_system.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <pwd.h>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
@@ -21,7 +21,7 @@ std::string xdg_home(const char* variable, const char* fallback) {
     const char* value = std::getenv(variable);
     if (value && value[0] == '/')
         return without_trailing_slashes(value);
-    const std::string home = shell_home_directory();
+    const std::string home = file_home_directory();
     return home.empty() ? std::string() : without_trailing_slashes(home + "/" + fallback);
 }
 
@@ -59,7 +59,7 @@ bool parse_user_dir_value(std::string_view text, const std::string& home, std::s
 }
 
 std::string desktop_folder() {
-    const std::string home = shell_home_directory();
+    const std::string home = file_home_directory();
     if (home.empty())
         return {};
     std::string path = without_trailing_slashes(home + "/Desktop");
@@ -85,14 +85,6 @@ std::string desktop_folder() {
 }
 
 }  // namespace
-
-std::string shell_home_directory() {
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        return without_trailing_slashes(home);
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
-        return without_trailing_slashes(pw->pw_dir);
-    return {};
-}
 
 std::string shell_config_home() { return xdg_home("XDG_CONFIG_HOME", ".config"); }
 std::string shell_data_home() { return xdg_home("XDG_DATA_HOME", ".local/share"); }

@@ -11,8 +11,8 @@
 
 enum class ShellFolder { desktop, start_menu, startup };
 
-// The user's home directory ($HOME, else the password database); empty when neither names one.
-std::string shell_home_directory();
+// The config and data homes by the rules above (the home directory is file_home_directory's);
+// empty when the home directory cannot be found.
 std::string shell_config_home();
 std::string shell_data_home();
 

@@ -1,4 +1,4 @@
-// The check for well-formed UTF-8.
+// Checks and counts on UTF-8 text.
 #include "platform/text_utf8.h"
 
 #include <cstddef>
@@ -38,4 +38,18 @@ bool is_valid_utf8(std::string_view s) {
         i += static_cast<std::size_t>(extra) + 1;
     }
     return true;
+}
+
+std::size_t utf8_length(std::string_view text) {
+    std::size_t n = 0;
+    for (const char c : text)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
+bool has_control_character(std::string_view text) {
+    for (const char c : text)
+        if (is_control_character(static_cast<unsigned char>(c)))
+            return true;
+    return false;
 }

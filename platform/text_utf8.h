@@ -1,5 +1,14 @@
 #pragma once
-// Whether bytes are well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+// Checks and counts on UTF-8 text: well-formedness, characters, control characters.
+#include <cstddef>
 #include <string_view>
 
+// Whether bytes are well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool is_valid_utf8(std::string_view bytes);
+
+// The number of characters: every byte that does not continue a character counts one.
+std::size_t utf8_length(std::string_view text);
+
+// The C0 controls and DEL, which no name, value or path line of ours may hold.
+constexpr bool is_control_character(unsigned char c) { return c < 0x20 || c == 0x7F; }
+bool has_control_character(std::string_view text);

@@ -4,6 +4,8 @@
 // holds the two copies together).
 namespace settings_keys {
 
+// The registry store's folder below the user's config home.
+inline constexpr const char* store_folder = "Brimtide/registry";
 inline constexpr const char* settings_key_path = "Software\\Brimtide\\Kreisla97";
 inline constexpr const char* version_key_path = "Software\\Brimtide\\Kreisla97\\V1.00";
 inline constexpr const char* default_options = "00001,00003,00021,00001,00005";

@@ -8,6 +8,7 @@
 
 #include "platform/file_system.h"
 #include "platform/registry.h"
+#include "platform/text_utf8.h"
 #include "records/number_field.h"
 #include "records/settings.h"
 #include "records/settings_keys.h"
@@ -25,13 +26,8 @@ bool open_or_create(RegistryRoot root, const char* path, RegistryKey& key) {
     return registry_open_key(root, path, key) || registry_create_key(root, path, key);
 }
 
-std::size_t characters(const std::string& s) {
-    return static_cast<std::size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 bool read_value(const RegistryKey& key, const char* name, std::string& value) {
-    return registry_read_string(key, name, value) && characters(value) <= value_limit;
+    return registry_read_string(key, name, value) && utf8_length(value) <= value_limit;
 }
 
 // The start directory; the home directory when the start directory cannot be named (the game was

@@ -21,22 +21,6 @@ namespace {
 constexpr std::size_t longest_installed_name = 16;
 constexpr std::size_t path_limit = 259;
 
-std::size_t characters(const std::string& s) {
-    std::size_t n = 0;
-    for (const char c : s)
-        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-}
-
-bool has_control(const std::string& s) {
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F)
-            return true;
-    }
-    return false;
-}
-
 // "." and ".." resolved by name and doubled slashes merged, on the bytes (the name need not be
 // UTF-8), so that the registry holds the plain path.
 std::string clean_absolute(const std::string& path) {
@@ -72,7 +56,7 @@ std::string home_of(const std::string& user) {
 }  // namespace
 
 std::string propose_install_path(bool german) {
-    std::string base = shell_home_directory();
+    std::string base = file_home_directory();
     if (base.empty())
         base = file_current_directory();
     if (base.empty() || base.back() != '/')
@@ -92,7 +76,7 @@ std::string propose_install_path(bool german) {
 bool typed_install_path(const std::string& typed, std::string& install_dir) {
     // The game names its files by Unicode text: in a directory whose name is not UTF-8 it could
     // read them but never write them, and no launcher could name the program.
-    if (has_control(typed) || !is_valid_utf8(typed))
+    if (has_control_character(typed) || !is_valid_utf8(typed))
         return false;
     std::string path = typed;
     while (!path.empty() && path.back() == '/')
@@ -102,7 +86,7 @@ bool typed_install_path(const std::string& typed, std::string& install_dir) {
     if (path.front() == '~') {
         const std::size_t slash = std::min(path.find('/'), path.size());
         const std::string user = path.substr(1, slash - 1);
-        const std::string home = user.empty() ? shell_home_directory() : home_of(user);
+        const std::string home = user.empty() ? file_home_directory() : home_of(user);
         if (home.empty() || home.front() != '/')
             return false;
         path = home + path.substr(slash);
@@ -113,7 +97,7 @@ bool typed_install_path(const std::string& typed, std::string& install_dir) {
         path = file_join(cwd, path);
     }
     path = clean_absolute(path);
-    if (path == "/" || characters(path) + longest_installed_name > path_limit)
+    if (path == "/" || utf8_length(path) + longest_installed_name > path_limit)
         return false;
     install_dir = path;
     return true;

@@ -5,6 +5,7 @@
 #include "platform/file_system.h"
 #include "platform/registry.h"
 #include "platform/shell_names.h"
+#include "platform/text_utf8.h"
 #include "setup/removal.h"
 #include "setup/setup_ids.h"
 #include "setup/setup_registry.h"
@@ -35,13 +36,6 @@ bool help_file_wanted(int index) {
     if (index == english_help)
         return !setup_state.german || setup_state.both_help_files;
     return true;
-}
-
-std::size_t characters(const std::string& s) {
-    std::size_t n = 0;
-    for (const char c : s)
-        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
 }
 
 std::string with_slash(std::string path) {
@@ -84,7 +78,7 @@ bool read_installed_directory(const InstallationView& view) {
     std::string data_path;
     // Only an absolute path locates the installation: a relative one would depend on where the
     // setup was started, and the copies would land somewhere else.
-    if (!registry_read_string(key, "DataPath", data_path) || characters(data_path) > data_path_limit ||
+    if (!registry_read_string(key, "DataPath", data_path) || utf8_length(data_path) > data_path_limit ||
         data_path.empty() || data_path.front() != '/') {
         view.warn(IDS_PATH_UNKNOWN, IDS_ATTENTION);
         return false;

@@ -2,8 +2,10 @@
 // started in, or updates or removes an installation. It reads no command line.
 #include "platform/display_check.h"
 #include "platform/gdi.h"
+#include "platform/registry.h"
 #include "setup/setup_flow.h"
 #include "setup/setup_icon.h"
+#include "setup/setup_registry.h"
 #include "setup/version_info.h"
 
 #include <QApplication>
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
         icon.addFile(file);
     QApplication::setWindowIcon(icon);
     QApplication::setPalette(classic_palette());
+    registry_set_folder(store_folder);
     // The dialogs end the program; no window is left for the event loop.
     return run_setup();
 }

@@ -6,6 +6,7 @@
 #include "platform/shell_folders.h"
 #include "platform/shell_names.h"
 #include "platform/shell_trash.h"
+#include "platform/text_utf8.h"
 #include "setup/setup_ids.h"
 #include "setup/setup_registry.h"
 #include "setup/setup_state.h"
@@ -20,13 +21,6 @@ const char* const removed_links[2] = {"KREISLA.desktop", "WHIRLYTILES.desktop"};
 namespace {
 
 constexpr std::size_t data_path_limit = 259;
-
-std::size_t characters(const std::string& s) {
-    std::size_t n = 0;
-    for (const char c : s)
-        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-}
 
 void delete_product_key(RegistryRoot root) {
     RegistryKey maker;
@@ -55,7 +49,7 @@ void remove_installation(const RemovalView& view) {
         return;
     std::string data_path;
     // Files are deleted by name in this directory: only an absolute path says which one it is.
-    if (!registry_read_string(key, "DataPath", data_path) || characters(data_path) > data_path_limit ||
+    if (!registry_read_string(key, "DataPath", data_path) || utf8_length(data_path) > data_path_limit ||
         data_path.empty() || data_path.front() != '/') {
         view.warn(IDS_PATH_UNKNOWN, IDS_ATTENTION);
         return;

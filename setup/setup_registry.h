@@ -1,6 +1,9 @@
 #pragma once
 // The registry keys the setup program shares with the game.
 
+// The registry store's folder below the user's config home: the game's own.
+constexpr const char* store_folder = "Brimtide/registry";
+
 // Under the local-machine root: its presence means "installed". Under the current-user root the
 // same path is the game's settings key.
 constexpr const char* installation_key_path = "Software\\Brimtide\\Kreisla97";

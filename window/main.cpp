@@ -3,8 +3,10 @@
 
 #include "platform/display_check.h"
 #include "platform/gdi.h"
+#include "platform/registry.h"
 #include "records/highscores.h"
 #include "records/settings.h"
+#include "records/settings_keys.h"
 #include "window/main_window.h"
 #include "window/session_end.h"
 #include "window/translation.h"
@@ -21,6 +23,7 @@ int main(int argc, char** argv) {
     QApplication::setPalette(classic_palette());
     QApplication::setFont(classic_font("MS Sans Serif", 8));
 
+    registry_set_folder(settings_keys::store_folder);
     read_settings();
     load_highscores();
     apply_qt_language();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -43,7 +44,7 @@ std::string nested_path(int levels) {
 
 }  // namespace
 
-TEST(platform_registry, StoreFileLivesUnderTheConfigHome) {
+TEST(platform_registry, StoreFileLivesInTheProgramsFolderUnderTheConfigHome) {
     TempHome home;
     EXPECT_EQ(registry_file_path(user), (home.config / "Brimtide/registry/current_user.txt").string());
     EXPECT_EQ(registry_file_path(machine), (home.config / "Brimtide/registry/local_machine.txt").string());
@@ -54,6 +55,28 @@ TEST(platform_registry, StoreFileLivesUnderTheConfigHome) {
     }
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(registry_file_path(user), (home.root / ".config/Brimtide/registry/current_user.txt").string());
+
+    // A relative $HOME names no home: the password entry's is taken, as for every other folder.
+    setenv("HOME", "relative/home", 1);
+    const passwd* entry = getpwuid(geteuid());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(registry_file_path(user), std::string(entry->pw_dir) + "/.config/Brimtide/registry/current_user.txt");
+    setenv("HOME", home.root.c_str(), 1);
+
+    registry_set_folder("Maker/elsewhere");
+    EXPECT_EQ(registry_file_path(user), (home.root / ".config/Maker/elsewhere/current_user.txt").string());
+    RegistryKey key;
+    EXPECT_TRUE(registry_create_key(user, "Software", key));
+    EXPECT_TRUE(fs::exists(home.root / ".config/Maker/elsewhere/current_user.txt"));
+
+    // A program that names no folder has no store: nothing opens, nothing is written anywhere.
+    registry_set_folder("");
+    EXPECT_EQ(registry_file_path(user), "");
+    EXPECT_FALSE(registry_create_key(user, "Software", key));
+    EXPECT_FALSE(registry_open_key(user, "Software", key));
+    registry_set_folder("Brimtide/registry");
+    EXPECT_FALSE(fs::exists(home.root / ".config/Brimtide"));
+    EXPECT_TRUE(fs::is_empty(home.work)) << "no lock file in the working directory";
 }
 
 TEST(platform_registry, CreateOpenAndDeleteASubtree) {
