@@ -7,8 +7,9 @@ struct WindowRect {
 };
 
 struct Settings {
-    // Holds highscores, export and help files: an absolute path without its trailing '/' (so
-    // empty for the root directory).
+    // Holds highscores, export and help files: "DataPath" (else the start directory) less one
+    // trailing '/', so "" for the root (which the store keeps as "/") and still ending in '/'
+    // for "/games//". Names go into it through file_join.
     std::string data_path;
     WindowRect window_rect;  // outer rectangle in the last normal (not min/maximised) state
     int german;              // nonzero: German user interface

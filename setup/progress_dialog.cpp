@@ -8,7 +8,6 @@
 #include "setup/setup_message.h"
 #include "setup/setup_state.h"
 
-#include <QProgressBar>
 #include <QWidget>
 
 namespace {
@@ -57,7 +56,6 @@ bool progress_procedure(Dialog& dialog, DialogMessage message, int id) {
             if (QWidget* bar = dialog_control(dialog, IDC_PROGRESS_BAR)) {
                 bar->setGeometry(frame->geometry().adjusted(1, 1, -1, -1));
                 bar->raise();
-                setup_state.progress_bar = qobject_cast<QProgressBar*>(bar);
             }
         }
         return true;
@@ -77,8 +75,6 @@ bool progress_procedure(Dialog& dialog, DialogMessage message, int id) {
 }  // namespace
 
 int show_progress_dialog() {
-    const int result = setup_state.german ? run_dialog(nullptr, german_template, german_controls, progress_procedure)
-                                          : run_dialog(nullptr, english_template, english_controls, progress_procedure);
-    setup_state.progress_bar = nullptr;
-    return result;
+    return setup_state.german ? run_dialog(nullptr, german_template, german_controls, progress_procedure)
+                              : run_dialog(nullptr, english_template, english_controls, progress_procedure);
 }

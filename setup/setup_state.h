@@ -2,8 +2,6 @@
 // What the setup program knows while it runs: one record for the whole process.
 #include <string>
 
-class QProgressBar;
-
 struct SetupState {
     bool german = false;  // language of every text shown, and of what is installed
     int mode = 1;         // 1 install, 2 update, 3 remove, -1 cancel
@@ -11,8 +9,7 @@ struct SetupState {
     std::string install_dir;  // typed in the path dialog, or the installed "DataPath"
     std::string program_file; // the running setup program by its real path (empty: unknown)
     bool both_help_files = false;
-    bool install_started = false;  // the progress dialog's first paint has begun the work
-    QProgressBar* progress_bar = nullptr;
+    bool install_started = false;  // the progress dialog, once on screen, has begun the work
 };
 
 extern SetupState setup_state;
