@@ -1,6 +1,6 @@
 #pragma once
 // What the engine asks of the window. The engine calls these; the program defines them in
-// window/ and records/, and every engine test defines recording versions of its own.
+// window/, and every engine test defines recording versions of its own. No other layer uses them.
 #include <string>
 
 enum class MessageKind { info, warning, question };
