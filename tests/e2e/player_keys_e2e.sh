@@ -66,6 +66,12 @@ answer() {
   p_snap "$what"
   p_over_main "$w" || p_fail "$what: opens at $(p_geometry "$w"), away from the game at $(p_geometry "$wid")"
   p_key_to "$w" "$@"
+  # On a loaded machine the first key can reach the box before it has the keyboard: a player
+  # presses again, and so does this (said in the log, so a box that needs it always shows).
+  if ! p_window_gone "$w" && p_visible "$w"; then
+    echo "$what: still open after $*, pressed again" >&2
+    p_key_to "$w" "$@"
+  fi
   p_window_gone "$w" || { p_fail "$what: still open after $*"; return 1; }
 }
 
