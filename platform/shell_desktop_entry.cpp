@@ -1,11 +1,11 @@
 // Launchers as freedesktop desktop entries: writing them, with Exec quoted for every parser.
 #include "platform/shell_desktop_entry.h"
+#include "platform/file_replace.h"
 #include "platform/text_utf8.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -176,12 +176,7 @@ bool desktop_entry_write(std::string_view file, const DesktopEntry& entry, bool 
     const QString name = QFile::decodeName(path.c_str());
     if (!QDir().mkpath(QFileInfo(name).absolutePath()))
         return false;
-    QSaveFile out(name);
-    // commit() misses a failed flush of the buffered bytes (a full disk) and would put an empty
-    // file in the old one's place: the bytes must be out before it is called.
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !out.flush() || !out.commit())
+    if (!file_replace(path, text))
         return false;
     const mode_t mask = umask(0);
     umask(mask);
