@@ -71,16 +71,30 @@ e2e_shot() {
 
 # The X server, SCREEN as Xvfb takes it (default 1024x768x24), then the window manager when asked.
 e2e_start_display() {
-  local screen=${1:-1024x768x24} pid _
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$root/display" >"$root/xvfb.log" 2>&1 &
-  pid=$!
-  e2e_track "$pid"
-  e2e_xvfb_pid=$pid
-  for _ in $(seq 100); do [[ -s $root/display ]] && break; sleep 0.05; done
+  local screen=${1:-1024x768x24} pid attempt number _
+  # Two X servers starting at once on a busy machine can both pick the same free number: the
+  # loser leaves, and the display it named is the other's. The server is ours while it runs and
+  # answers; otherwise it is started again.
+  for attempt in 1 2 3 4 5; do
+    : >"$root/display"
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$root/display" >"$root/xvfb.log" 2>&1 &
+    pid=$!
+    e2e_track "$pid"
+    e2e_xvfb_pid=$pid
+    for _ in $(seq 100); do [[ -s $root/display ]] && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    number=$(head -n 1 "$root/display")
+    if [[ -n $number ]] && kill -0 "$pid" 2>/dev/null; then
+      export DISPLAY=:$number
+      for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+      xdpyinfo >/dev/null 2>&1 && sleep 0.1 && kill -0 "$pid" 2>/dev/null && break
+    fi
+    e2e_forget "$pid"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    sleep 0.$((RANDOM % 5 + 1))
+  done
   [[ -s $root/display ]] || e2e_fail "Xvfb did not start: $(cat "$root/xvfb.log")"
-  export DISPLAY=:$(head -n 1 "$root/display")
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || e2e_fail "the X server on $DISPLAY does not answer: $(cat "$root/xvfb.log")"
+  xdpyinfo >/dev/null 2>&1 || e2e_fail "the X server on ${DISPLAY:-?} does not answer: $(cat "$root/xvfb.log")"
   case $E2E_WM in
     bare) ;;
     openbox)
