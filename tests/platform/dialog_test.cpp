@@ -109,7 +109,7 @@ const DialogControl about_controls[] = {
 
 TEST(Dialog, GeometryInDialogUnitsOfTheDialogFont) {
     TempHome home;
-    QRect client, button, label;
+    QRect client, button;
     Outcome r = run(about, about_controls, [&](Dialog& d) {
         client = dialog_window(d)->rect();
         button = dialog_control(d, 1)->geometry();
