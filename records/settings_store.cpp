@@ -108,18 +108,18 @@ void read_settings() {
     RegistryKey marker;
     open_or_create(RegistryRoot::local_machine, version_key_path, marker);
 
+    // A first start finds no key: the key is then created with the defaults in one write, and
+    // a start that misses some values writes the missing ones in one write.
     RegistryKey key;
-    const bool open = open_or_create(RegistryRoot::current_user, settings_key_path, key);
+    const bool open = registry_open_key(RegistryRoot::current_user, settings_key_path, key);
     std::string value;
-    // The values that are missing get their defaults in one write at the end: a first start
-    // then costs the store three writes, not eleven.
     std::vector<RegistryString> defaults;
 
     // An empty or relative stored path (written by an older start from a deleted directory, or
     // by hand) counts as unreadable: the default takes its place, in memory and in the store.
     if (open && read_value(key, "DataPath", value) && absolute_path(value))
         settings.data_path = value;
-    else if (open && absolute_path(start_path))
+    else if (absolute_path(start_path))
         defaults.push_back({"DataPath", start_path});
     remove_trailing_slash(settings.data_path);
 
@@ -127,16 +127,14 @@ void read_settings() {
         // Only the exact text counts, up to a terminator stored with it.
         settings.german = std::string(value.c_str()) == "English" ? 0 : 1;
     } else {
-        if (open)
-            defaults.push_back({"Language", "Deutsch"});
+        defaults.push_back({"Language", "Deutsch"});
         settings.german = 1;
     }
 
     if (open && read_value(key, "Options", value)) {
         apply_options(value);
     } else {
-        if (open)
-            defaults.push_back({"Options", default_options});
+        defaults.push_back({"Options", default_options});
         apply_options(default_options);
     }
     bound_difficulty();
@@ -144,11 +142,12 @@ void read_settings() {
     if (open && read_value(key, "LastPos", value)) {
         apply_last_pos(value);
     } else {
-        if (open)
-            defaults.push_back({"LastPos", default_last_pos});
+        defaults.push_back({"LastPos", default_last_pos});
         apply_last_pos(default_last_pos);
     }
-    if (!defaults.empty())
+    if (!open)
+        registry_create_key_with_strings(RegistryRoot::current_user, settings_key_path, defaults, key);
+    else if (!defaults.empty())
         registry_write_strings(key, defaults);
 }
 

@@ -3,14 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/registry.h"
 #include "tests/records/fake_services.h"
 #include "tests/support/temp_home.h"
 
 namespace fs = std::filesystem;
+
+// Every replace of a store file ends in a rename onto it: the targets are noted here, so that a
+// test can tell how often a start writes the store.
+std::vector<std::string> renamed_to;
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    renamed_to.emplace_back(to);
+    return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
 
 namespace {
 
@@ -57,6 +69,19 @@ TEST(records_settings, EmptyStoreGivesTheDefaultsAndWritesThemBack) {
     EXPECT_EQ(stored("Language"), "Deutsch");
     EXPECT_EQ(stored("Options"), "00001,00003,00021,00001,00005");
     EXPECT_EQ(stored("LastPos"), "00010,00010,00400,00476");
+    EXPECT_EQ(read_bytes(registry_file_path(RegistryRoot::current_user)),
+              "; Registry store: current user.\n"
+              "; [key\\path] lines name keys; \"name\"=\"value\" lines below a key are its values.\n"
+              "; Inside quotes \\\\ \\\" \\n \\r \\t and \\xHH are escapes. Names ignore case.\n"
+              "\n[Software]\n"
+              "\n[Software\\Brimtide]\n"
+              "\n[Software\\Brimtide\\Kreisla97]\n"
+              "\"DataPath\"=\"" +
+                  home.work.string() +
+                  "\"\n"
+                  "\"Language\"=\"Deutsch\"\n"
+                  "\"Options\"=\"00001,00003,00021,00001,00005\"\n"
+                  "\"LastPos\"=\"00010,00010,00400,00476\"\n");
     // The installation marker: a key without values under the local machine.
     EXPECT_EQ(read_bytes(registry_file_path(RegistryRoot::local_machine)),
               "; Registry store: local machine.\n"
@@ -71,6 +96,28 @@ TEST(records_settings, EmptyStoreGivesTheDefaultsAndWritesThemBack) {
     const std::string before = read_bytes(registry_file_path(RegistryRoot::current_user));
     start();
     EXPECT_EQ(read_bytes(registry_file_path(RegistryRoot::current_user)), before);
+}
+
+// A first start writes each store file once (the settings key with all its defaults in one
+// write), a later start writes nothing, and a start that misses one value writes only the user's.
+TEST(records_settings, AStartWritesEachStoreFileAtMostOnce) {
+    TempHome home;
+    const std::string user_file = registry_file_path(RegistryRoot::current_user);
+    const std::string machine_file = registry_file_path(RegistryRoot::local_machine);
+    renamed_to.clear();
+    start();
+    EXPECT_EQ(renamed_to, (std::vector<std::string>{machine_file, user_file})) << "a first start";
+    renamed_to.clear();
+    start();
+    EXPECT_EQ(renamed_to, std::vector<std::string>{}) << "a later start";
+
+    RegistryKey key;
+    ASSERT_TRUE(registry_open_key(RegistryRoot::current_user, settings_key, key));
+    ASSERT_TRUE(registry_delete_value(key, "Options"));
+    renamed_to.clear();
+    start();
+    EXPECT_EQ(renamed_to, std::vector<std::string>{user_file}) << "a start without the options";
+    EXPECT_EQ(stored("Options"), "00001,00003,00021,00001,00005");
 }
 
 TEST(records_settings, OnlyTheExactTextEnglishMeansEnglish) {
