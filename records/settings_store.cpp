@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -11,6 +12,7 @@
 #include "records/number_field.h"
 #include "records/settings.h"
 #include "records/settings_keys.h"
+#include "records/settings_store.h"
 
 namespace {
 
@@ -19,11 +21,14 @@ using namespace settings_keys;
 // Values are read into a 260-byte buffer with its terminator: longer text counts as unreadable.
 constexpr std::size_t value_limit = 259;
 
+// What a start found missing in the store, to be written by write_pending_defaults().
+struct PendingDefaults {
+    bool marker = false;       // the installation marker key
+    bool settings_key = false;  // the settings key, created with the values
+    std::vector<RegistryString> values;
+};
 
-// Opens the key, creating it with every missing level in one write when it cannot be opened.
-bool open_or_create(RegistryRoot root, const char* path, RegistryKey& key) {
-    return registry_open_key(root, path, key) || registry_create_key(root, path, key);
-}
+PendingDefaults pending;
 
 std::size_t characters(const std::string& s) {
     return static_cast<std::size_t>(
@@ -92,6 +97,7 @@ void bound_difficulty() {
 }
 
 void write_value(const char* name, const std::string& text) {
+    write_pending_defaults();  // a save of a first start would find no key yet
     RegistryKey key;
     if (registry_open_key(RegistryRoot::current_user, settings_key_path, key))
         registry_write_string(key, name, text);
@@ -100,20 +106,27 @@ void write_value(const char* name, const std::string& text) {
 }  // namespace
 
 void read_settings() {
+    read_settings_deferring_defaults();
+    write_pending_defaults();
+}
+
+void read_settings_deferring_defaults() {
+    pending = PendingDefaults{};
     // getcwd gives no trailing slash but for the root itself, which is stored as "/", not as "".
     const std::string start_path = default_data_path();
     settings.data_path = start_path;
     remove_trailing_slash(settings.data_path);
 
     RegistryKey marker;
-    open_or_create(RegistryRoot::local_machine, version_key_path, marker);
+    pending.marker = !registry_open_key(RegistryRoot::local_machine, version_key_path, marker);
 
     // A first start finds no key: the key is then created with the defaults in one write, and
     // a start that misses some values writes the missing ones in one write.
     RegistryKey key;
     const bool open = registry_open_key(RegistryRoot::current_user, settings_key_path, key);
     std::string value;
-    std::vector<RegistryString> defaults;
+    pending.settings_key = !open;
+    std::vector<RegistryString>& defaults = pending.values;
 
     // An empty or relative stored path (written by an older start from a deleted directory, or
     // by hand) counts as unreadable: the default takes its place, in memory and in the store.
@@ -145,10 +158,18 @@ void read_settings() {
         defaults.push_back({"LastPos", default_last_pos});
         apply_last_pos(default_last_pos);
     }
-    if (!open)
-        registry_create_key_with_strings(RegistryRoot::current_user, settings_key_path, defaults, key);
-    else if (!defaults.empty())
-        registry_write_strings(key, defaults);
+}
+
+void write_pending_defaults() {
+    const PendingDefaults written = std::move(pending);
+    pending = PendingDefaults{};
+    RegistryKey key;
+    if (written.marker)
+        registry_create_key(RegistryRoot::local_machine, version_key_path, key);
+    if (written.settings_key)
+        registry_create_key_with_strings(RegistryRoot::current_user, settings_key_path, written.values, key);
+    else if (!written.values.empty() && registry_open_key(RegistryRoot::current_user, settings_key_path, key))
+        registry_write_strings(key, written.values);
 }
 
 void save_options() {

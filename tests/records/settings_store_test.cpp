@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "records/settings_store.h"
 #include "tests/records/fake_services.h"
 #include "tests/support/temp_home.h"
 
@@ -118,6 +119,43 @@ TEST(records_settings, AStartWritesEachStoreFileAtMostOnce) {
     start();
     EXPECT_EQ(renamed_to, std::vector<std::string>{user_file}) << "a start without the options";
     EXPECT_EQ(stored("Options"), "00001,00003,00021,00001,00005");
+}
+
+// The start-up reads first and writes the defaults later, once: the same store as a start that
+// writes them at once, and a save in between (the window closed at once) writes them first.
+TEST(records_settings, DefaultsWrittenLaterGiveTheSameStore) {
+    {
+        TempHome home;
+        const std::string file = registry_file_path(RegistryRoot::current_user);
+        settings = Settings{};
+        renamed_to.clear();
+        read_settings_deferring_defaults();
+        EXPECT_EQ(settings.german, 1);
+        EXPECT_EQ(settings.dimensions, 21);
+        EXPECT_EQ(renamed_to, std::vector<std::string>{}) << "nothing written yet";
+        write_pending_defaults();
+        EXPECT_EQ(renamed_to.size(), 2u);
+        renamed_to.clear();
+        write_pending_defaults();
+        EXPECT_EQ(renamed_to, std::vector<std::string>{}) << "written once";
+
+        const std::string deferred = read_bytes(file);
+        fs::remove_all(home.config / "Brimtide");
+        start();
+        EXPECT_EQ(read_bytes(file), deferred);
+    }
+    {
+        TempHome home;
+        settings = Settings{};
+        read_settings_deferring_defaults();
+        settings.window_rect = WindowRect{20, 30, 410, 496};
+        save_window_rect();
+        EXPECT_EQ(stored("LastPos"), "00020,00030,00410,00496");
+        EXPECT_EQ(stored("Language"), "Deutsch");
+        EXPECT_EQ(stored("DataPath"), home.work.string());
+        RegistryKey marker;
+        EXPECT_TRUE(registry_open_key(RegistryRoot::local_machine, "Software\\Brimtide\\Kreisla97\\V1.00", marker));
+    }
 }
 
 TEST(records_settings, OnlyTheExactTextEnglishMeansEnglish) {
