@@ -120,6 +120,6 @@ done
 delta=$(result "$tmp/startup_menu.txt" rss_delta_mib)
 row "idle RSS, game - bare window with menu and text" "$delta MiB" "<= +10 MiB $(verdict "$delta" "<=" 10)"
 f=$tmp/startup_libraries.txt
-row "  bare window loading the game's libraries / bare, later start" \
+row "  bare window loading the game's libraries / bare, later" \
   "$(result "$f" painted_game_ms) / $(result "$f" painted_bare_ms) ms = $(result "$f" painted_ratio)" "(no goal)"
-row "  idle RSS, bare window loading the game's libraries - bare" "$(result "$f" rss_delta_mib) MiB" "(no goal)"
+row "  idle RSS, bare loading the game's libraries - bare" "$(result "$f" rss_delta_mib) MiB" "(no goal)"
