@@ -3,6 +3,8 @@
 // first paint is done, so that a whole-process timer sees start-up to first paint.
 // With BARE_WINDOW_MENU set it also has a menu bar of four menus and a line of text at the
 // bottom: what any window with menus pays for its first text, to tell that cost apart.
+// Built as bare_window_game_libraries it links the libraries the game links beyond Qt Widgets
+// (Qt Multimedia and what that pulls in) and uses none of them: what loading them costs.
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -12,6 +14,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cstdlib>
+#if defined(BARE_WINDOW_GAME_LIBRARIES)
+#include <QSoundEffect>
+#endif
 
 namespace {
 
@@ -54,6 +59,10 @@ int main(int argc, char** argv) {
     BareWindow window;
     window.quit_after_paint = std::getenv("BARE_WINDOW_QUIT_AFTER_PAINT") != nullptr;
     window.setWindowTitle("Bare window");
+#if defined(BARE_WINDOW_GAME_LIBRARIES)
+    // One use, so that the linker keeps the library; no sound is made.
+    window.setObjectName(QString::fromLatin1(QSoundEffect::staticMetaObject.className()));
+#endif
     if (std::getenv("BARE_WINDOW_MENU"))
         add_menu_and_text(window);
     window.resize(390, 466);

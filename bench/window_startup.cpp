@@ -13,9 +13,11 @@
 // anonymous and file parts are read from /proc. The game is then closed with Alt+F4 through
 // xdotool, as a player would; the bare window by the close request of the window manager
 // protocol, which is all it understands. The programs inherit the rest of the environment, so
-// BARE_WINDOW_MENU=1 in it measures against a bare window with a menu bar and text.
+// BARE_WINDOW_MENU=1 in it measures against a bare window with a menu bar and text. With
+// --game-is-bare the first program is a bare window too (one that loads more libraries, say),
+// closed as the bare window is.
 //
-// Usage: window_startup [--runs N] [--idle-ms MS] [--first-start] GAME_PROGRAM BARE_PROGRAM
+// Usage: window_startup [--runs N] [--idle-ms MS] [--first-start] [--game-is-bare] GAME_PROGRAM BARE_PROGRAM
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -284,6 +286,7 @@ int main(int argc, char** argv) {
     int runs = 7;
     int idle_ms = 1000;
     bool first_start = false;
+    bool game_is_bare = false;
     std::vector<std::string> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -293,11 +296,14 @@ int main(int argc, char** argv) {
             idle_ms = std::max(0, std::atoi(argv[++i]));
         else if (a == "--first-start")
             first_start = true;
+        else if (a == "--game-is-bare")
+            game_is_bare = true;
         else
             programs.push_back(a);
     }
     if (programs.size() != 2) {
-        std::fprintf(stderr, "usage: window_startup [--runs N] [--idle-ms MS] [--first-start] GAME_PROGRAM BARE_PROGRAM\n");
+        std::fprintf(stderr, "usage: window_startup [--runs N] [--idle-ms MS] [--first-start] [--game-is-bare] "
+                             "GAME_PROGRAM BARE_PROGRAM\n");
         return 2;
     }
     Display* dpy = XOpenDisplay(nullptr);
@@ -305,7 +311,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "window_startup: no X display\n");
         return 2;
     }
-    const Program game{"game", std::filesystem::absolute(programs[0]).string(), true};
+    const Program game{"game", std::filesystem::absolute(programs[0]).string(), !game_is_bare};
     const Program bare{"bare", std::filesystem::absolute(programs[1]).string(), false};
 
     // One start of each first, not counted: the disk cache and the font cache are then warm for

@@ -32,6 +32,7 @@
 #include "records/highscores.h"
 #include "records/settings.h"
 #include "records/settings_keys.h"
+#include "records/settings_store.h"
 #include "tests/support/temp_home.h"
 #include "window/game_window.h"
 #include "window/main_window.h"
@@ -47,6 +48,7 @@ long long now_ns() {
 
 long long t0 = 0;
 long long last = 0;
+bool bare_program = false;
 
 void mark(const char* step) {
     const long long t = now_ns();
@@ -66,8 +68,17 @@ class FirstPaint : public QObject {
             painted = true;
             mark("first paint event of the client area");
             // After the paint event the frame is flushed to the server; the next turn of the loop
-            // finds it there.
-            QTimer::singleShot(0, [] { mark("event loop after the first paint (frame sent)"); });
+            // finds it there. The game's own turn after its first paint comes next: a first
+            // start's store writes.
+            QTimer::singleShot(0, [] {
+                mark("event loop after the first paint (frame sent)");
+                if (!bare_program)
+                    QTimer::singleShot(0, [] {
+                        mark("after the first paint: the store's defaults written");
+                        read_settings_deferring_defaults();
+                        mark("read_settings_deferring_defaults again (what a later start costs)");
+                    });
+            });
             QTimer::singleShot(200, qApp, &QCoreApplication::quit);
         }
         return false;
@@ -86,6 +97,7 @@ int main(int argc, char** argv) {
     last = t0;
     const bool bare = argc > 1 && std::strcmp(argv[1], "--bare") == 0;
     const bool bare_menu = argc > 1 && std::strcmp(argv[1], "--bare-menu") == 0;
+    bare_program = bare || bare_menu;
     mark("main: exec, loading and linking, static constructors");
 
     TempHome home;
@@ -135,10 +147,8 @@ int main(int argc, char** argv) {
     QApplication::setFont(classic_font("MS Sans Serif", 8));
     mark("application font");
     registry_set_folder(settings_keys::store_folder);
-    read_settings();
-    mark("read_settings (a first start: keys and defaults written)");
-    read_settings();
-    mark("read_settings again (what a later start costs)");
+    read_settings_deferring_defaults();
+    mark("read_settings_deferring_defaults (a first start: the defaults wait for the first paint)");
     load_highscores();
     mark("load_highscores");
     apply_qt_language();

@@ -55,28 +55,7 @@ bool registry_open_key(const RegistryKey& parent, std::string_view path, Registr
 }
 
 bool registry_create_key(RegistryRoot root, std::string_view path, RegistryKey& key) {
-    const std::vector<std::string> levels = registry_split_path(path);
-    if (!registry_valid_levels(levels))
-        return false;
-    std::string stored;
-    const bool ok = transact(root, [&](RegistryNode& tree, bool& changed) {
-        RegistryNode* node = &tree;
-        stored.clear();
-        for (const std::string& level : levels) {
-            RegistryNode* child = registry_find_child(*node, level);
-            if (!child) {
-                node->children.push_back(RegistryNode{level, {}, {}});
-                child = &node->children.back();
-                changed = true;
-            }
-            node = child;
-            stored = registry_join_path(stored, node->name);
-        }
-        return true;
-    });
-    if (ok)
-        key = RegistryKey{root, stored};
-    return ok;
+    return registry_create_key_with_strings(root, path, {}, key);
 }
 
 bool registry_create_key(const RegistryKey& parent, std::string_view path, RegistryKey& key) {
@@ -95,23 +74,31 @@ bool registry_read_string(const RegistryKey& key, std::string_view name, std::st
     return true;
 }
 
+namespace {
+
+void set_strings(RegistryNode& node, const std::vector<RegistryString>& values, bool& changed) {
+    for (const RegistryString& written : values) {
+        if (RegistryValue* v = registry_find_value(node, written.name)) {
+            if (v->data != written.value) {
+                v->data = written.value;
+                changed = true;
+            }
+        } else {
+            node.values.push_back(RegistryValue{written.name, written.value});
+            changed = true;
+        }
+    }
+}
+
+}  // namespace
+
 bool registry_write_strings(const RegistryKey& key, const std::vector<RegistryString>& values) {
     const std::vector<std::string> levels = registry_split_path(key.path);
     return transact(key.root, [&](RegistryNode& tree, bool& changed) {
         RegistryNode* node = registry_find_node(tree, levels);
         if (!node)
             return false;
-        for (const RegistryString& written : values) {
-            if (RegistryValue* v = registry_find_value(*node, written.name)) {
-                if (v->data != written.value) {
-                    v->data = written.value;
-                    changed = true;
-                }
-            } else {
-                node->values.push_back(RegistryValue{written.name, written.value});
-                changed = true;
-            }
-        }
+        set_strings(*node, values, changed);
         return true;
     });
 }
@@ -180,4 +167,31 @@ std::vector<std::string> registry_value_names(const RegistryKey& key) {
         for (const RegistryValue& v : node->values)
             names.push_back(v.name);
     return names;
+}
+
+bool registry_create_key_with_strings(RegistryRoot root, std::string_view path,
+                                      const std::vector<RegistryString>& values, RegistryKey& key) {
+    const std::vector<std::string> levels = registry_split_path(path);
+    if (!registry_valid_levels(levels))
+        return false;
+    std::string stored;
+    const bool ok = transact(root, [&](RegistryNode& tree, bool& changed) {
+        RegistryNode* node = &tree;
+        stored.clear();
+        for (const std::string& level : levels) {
+            RegistryNode* child = registry_find_child(*node, level);
+            if (!child) {
+                node->children.push_back(RegistryNode{level, {}, {}});
+                child = &node->children.back();
+                changed = true;
+            }
+            node = child;
+            stored = registry_join_path(stored, node->name);
+        }
+        set_strings(*node, values, changed);
+        return true;
+    });
+    if (ok)
+        key = RegistryKey{root, stored};
+    return ok;
 }

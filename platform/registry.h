@@ -79,3 +79,10 @@ void registry_set_folder(std::string_view folder);
 // The file that holds a root (for diagnostics, tests and the user's hand edits); empty when the
 // store has no place (see registry_set_folder).
 std::string registry_file_path(RegistryRoot root);
+
+// Opens the key, creating every missing level first, and writes the values in the same
+// transaction (one lock, one replace of the file): a key and its first values cost one write.
+// All of it or, on any failure, none; fails where registry_create_key or registry_write_strings
+// would.
+bool registry_create_key_with_strings(RegistryRoot root, std::string_view path,
+                                      const std::vector<RegistryString>& values, RegistryKey& key);

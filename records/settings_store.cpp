@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -12,6 +13,7 @@
 #include "records/number_field.h"
 #include "records/settings.h"
 #include "records/settings_keys.h"
+#include "records/settings_store.h"
 
 namespace {
 
@@ -20,11 +22,14 @@ using namespace settings_keys;
 // Values are read into a 260-byte buffer with its terminator: longer text counts as unreadable.
 constexpr std::size_t value_limit = 259;
 
+// What a start found missing in the store, to be written by write_pending_defaults().
+struct PendingDefaults {
+    bool marker = false;       // the installation marker key
+    bool settings_key = false;  // the settings key, created with the values
+    std::vector<RegistryString> values;
+};
 
-// Opens the key, creating it with every missing level in one write when it cannot be opened.
-bool open_or_create(RegistryRoot root, const char* path, RegistryKey& key) {
-    return registry_open_key(root, path, key) || registry_create_key(root, path, key);
-}
+PendingDefaults pending;
 
 bool read_value(const RegistryKey& key, const char* name, std::string& value) {
     return registry_read_string(key, name, value) && utf8_length(value) <= value_limit;
@@ -88,6 +93,7 @@ void bound_difficulty() {
 }
 
 void write_value(const char* name, const std::string& text) {
+    write_pending_defaults();  // a save of a first start would find no key yet
     RegistryKey key;
     if (registry_open_key(RegistryRoot::current_user, settings_key_path, key))
         registry_write_string(key, name, text);
@@ -96,26 +102,33 @@ void write_value(const char* name, const std::string& text) {
 }  // namespace
 
 void read_settings() {
+    read_settings_deferring_defaults();
+    write_pending_defaults();
+}
+
+void read_settings_deferring_defaults() {
+    pending = PendingDefaults{};
     // getcwd gives no trailing slash but for the root itself, which is stored as "/", not as "".
     const std::string start_path = default_data_path();
     settings.data_path = start_path;
     remove_trailing_slash(settings.data_path);
 
     RegistryKey marker;
-    open_or_create(RegistryRoot::local_machine, version_key_path, marker);
+    pending.marker = !registry_open_key(RegistryRoot::local_machine, version_key_path, marker);
 
+    // A first start finds no key: the key is then created with the defaults in one write, and
+    // a start that misses some values writes the missing ones in one write.
     RegistryKey key;
-    const bool open = open_or_create(RegistryRoot::current_user, settings_key_path, key);
+    const bool open = registry_open_key(RegistryRoot::current_user, settings_key_path, key);
     std::string value;
-    // The values that are missing get their defaults in one write at the end: a first start
-    // then costs the store three writes, not eleven.
-    std::vector<RegistryString> defaults;
+    pending.settings_key = !open;
+    std::vector<RegistryString>& defaults = pending.values;
 
     // An empty or relative stored path (written by an older start from a deleted directory, or
     // by hand) counts as unreadable: the default takes its place, in memory and in the store.
     if (open && read_value(key, "DataPath", value) && absolute_path(value))
         settings.data_path = value;
-    else if (open && absolute_path(start_path))
+    else if (absolute_path(start_path))
         defaults.push_back({"DataPath", start_path});
     remove_trailing_slash(settings.data_path);
 
@@ -123,16 +136,14 @@ void read_settings() {
         // Only the exact text counts, up to a terminator stored with it.
         settings.german = std::string(value.c_str()) == "English" ? 0 : 1;
     } else {
-        if (open)
-            defaults.push_back({"Language", "Deutsch"});
+        defaults.push_back({"Language", "Deutsch"});
         settings.german = 1;
     }
 
     if (open && read_value(key, "Options", value)) {
         apply_options(value);
     } else {
-        if (open)
-            defaults.push_back({"Options", default_options});
+        defaults.push_back({"Options", default_options});
         apply_options(default_options);
     }
     bound_difficulty();
@@ -140,12 +151,21 @@ void read_settings() {
     if (open && read_value(key, "LastPos", value)) {
         apply_last_pos(value);
     } else {
-        if (open)
-            defaults.push_back({"LastPos", default_last_pos});
+        defaults.push_back({"LastPos", default_last_pos});
         apply_last_pos(default_last_pos);
     }
-    if (!defaults.empty())
-        registry_write_strings(key, defaults);
+}
+
+void write_pending_defaults() {
+    const PendingDefaults written = std::move(pending);
+    pending = PendingDefaults{};
+    RegistryKey key;
+    if (written.marker)
+        registry_create_key(RegistryRoot::local_machine, version_key_path, key);
+    if (written.settings_key)
+        registry_create_key_with_strings(RegistryRoot::current_user, settings_key_path, written.values, key);
+    else if (!written.values.empty() && registry_open_key(RegistryRoot::current_user, settings_key_path, key))
+        registry_write_strings(key, written.values);
 }
 
 void save_options() {

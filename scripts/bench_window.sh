@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and its window benchmarks optimised and runs them in an X server of their own:
 # painting the board, the tick rate at a 1 ms timer against a bare widget, and start-up to the
-# first painted window and idle memory against a bare Qt window. Prints each benchmark's own
+# first painted window and idle memory against a bare Qt window (and what the game's libraries
+# beyond Qt Widgets cost a bare window that loads them). Prints each benchmark's own
 # output, then a table of the figures, with the ratio and its goal where there is one.
 # Usage: scripts/bench_window.sh [STARTS]   (STARTS: counted start-ups of each program, default 9)
 # BUILD_DIR names the build directory (default build-release).
@@ -12,7 +13,8 @@ build=${BUILD_DIR:-build-release}
 
 bash scripts/deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target kreisla window_bench bare_window window_startup window_startup_steps
+cmake --build "$build" --target kreisla window_bench bare_window bare_window_game_libraries window_startup \
+  window_startup_steps
 game=$PWD/$build/window/kreisla
 bench=$PWD/$build/bench
 
@@ -54,6 +56,9 @@ BARE_WINDOW_MENU=1 "$bench/window_startup" --runs "$starts" "$game" "$bench/bare
 echo "== start-up, first starts, against a bare window with a menu bar and text"
 BARE_WINDOW_MENU=1 "$bench/window_startup" --runs "$starts" --first-start "$game" "$bench/bare_window" |
   tee "$tmp/startup_menu_first.txt"
+echo "== start-up, later starts: a bare window with menu and text that loads the game's libraries, against one that does not"
+BARE_WINDOW_MENU=1 "$bench/window_startup" --runs "$starts" --game-is-bare "$bench/bare_window_game_libraries" \
+  "$bench/bare_window" | tee "$tmp/startup_libraries.txt"
 echo "== the game's start-up steps (a first start)"
 "$bench/window_startup_steps"
 
@@ -114,3 +119,7 @@ for f in startup_menu:1.15 startup_menu_first:1.25; do
 done
 delta=$(result "$tmp/startup_menu.txt" rss_delta_mib)
 row "idle RSS, game - bare window with menu and text" "$delta MiB" "<= +10 MiB $(verdict "$delta" "<=" 10)"
+f=$tmp/startup_libraries.txt
+row "  bare window loading the game's libraries / bare, later" \
+  "$(result "$f" painted_game_ms) / $(result "$f" painted_bare_ms) ms = $(result "$f" painted_ratio)" "(no goal)"
+row "  idle RSS, bare loading the game's libraries - bare" "$(result "$f" rss_delta_mib) MiB" "(no goal)"

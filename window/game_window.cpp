@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "records/settings.h"
+#include "records/settings_store.h"
 #include "resources/ids.h"
 #include "window/board_painter.h"
 #include "window/commands.h"
@@ -78,6 +79,12 @@ void BoardView::paintEvent(QPaintEvent* event) {
     if (main_window.destroyed)
         return;
     paint_board(this, event->region());
+    // The frame goes to the screen when this event returns; a first start's store writes, with
+    // their waits for the disk, come after it.
+    if (!painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, this, [] { write_pending_defaults(); });
+    }
 }
 
 void BoardView::resizeEvent(QResizeEvent* event) {

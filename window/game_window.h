@@ -24,6 +24,9 @@ class BoardView : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    bool painted_ = false;
 };
 
 // Copies the window's outer rectangle into the settings while it is in its normal state. Where

@@ -7,6 +7,7 @@
 #include "records/highscores.h"
 #include "records/settings.h"
 #include "records/settings_keys.h"
+#include "records/settings_store.h"
 #include "window/main_window.h"
 #include "window/session_end.h"
 #include "window/translation.h"
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
     QApplication::setFont(classic_font("MS Sans Serif", 8));
 
     registry_set_folder(settings_keys::store_folder);
-    read_settings();
+    // A first start writes its defaults once the window is painted (the board's first paint).
+    read_settings_deferring_defaults();
     load_highscores();
     apply_qt_language();
     if (!create_main_window() || main_window.destroyed)
@@ -33,5 +35,7 @@ int main(int argc, char** argv) {
     show_main_window();
     if (main_window.destroyed)
         return 0;
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    write_pending_defaults();  // a window that was never painted
+    return code;
 }

@@ -79,7 +79,9 @@ void install_accelerators() {
     GameWindow* w = main_window.window;
     for (const Accelerator& a : accelerator_table()) {
         auto* action = new QAction(w);
-        action->setShortcut(QKeySequence(QString::fromLatin1(a.key)));
+        // The table's names are the portable ones: read as such, they need no look-up in the
+        // translations that reading a native name costs for every key name Qt knows.
+        action->setShortcut(QKeySequence(QString::fromLatin1(a.key), QKeySequence::PortableText));
         // Window-scoped: silent while a modal dialog or message box is open.
         action->setShortcutContext(Qt::WindowShortcut);
         action->setAutoRepeat(true);

@@ -431,3 +431,51 @@ TEST(platform_registry, SeveralValuesAreWrittenInOneTransaction) {
     EXPECT_FALSE(registry_write_strings(key, values));
     EXPECT_FALSE(key_exists(user, "Software\\Brimtide"));
 }
+
+// A key created with its first values: the same file as creating it and then writing them, in one
+// write; existing levels and values keep their case and their place; a value that cannot be
+// written leaves no key behind either.
+TEST(platform_registry, AKeyIsCreatedWithItsValuesInOneTransaction) {
+    const std::vector<RegistryString> values = {{"DataPath", "/data"}, {"Language", "Deutsch"}};
+    std::string two_writes;
+    {
+        TempHome home;
+        RegistryKey key;
+        ASSERT_TRUE(registry_create_key(user, "Software\\Brimtide\\Kreisla97", key));
+        ASSERT_TRUE(registry_write_strings(key, values));
+        two_writes = read_bytes(registry_file_path(user));
+    }
+    {
+        TempHome home;
+        RegistryKey key;
+        ASSERT_TRUE(registry_create_key_with_strings(user, "Software\\Brimtide\\Kreisla97", values, key));
+        EXPECT_EQ(key.path, "Software\\Brimtide\\Kreisla97");
+        EXPECT_EQ(read_bytes(registry_file_path(user)), two_writes);
+    }
+    {
+        TempHome home;
+        RegistryKey key;
+        ASSERT_TRUE(registry_create_key(user, "SOFTWARE\\brimtide\\Kreisla97", key));
+        ASSERT_TRUE(registry_write_strings(key, {{"language", "English"}, {"Kept", "1"}}));
+        ASSERT_TRUE(registry_create_key_with_strings(user, "Software\\Brimtide\\Kreisla97", values, key));
+        EXPECT_EQ(key.path, "SOFTWARE\\brimtide\\Kreisla97");
+        EXPECT_EQ(registry_value_names(key), (std::vector<std::string>{"language", "Kept", "DataPath"}));
+        EXPECT_EQ(read_value(user, "Software\\Brimtide\\Kreisla97", "Language"), "Deutsch");
+    }
+    const struct {
+        const char* what;
+        std::string path;
+        std::vector<RegistryString> values;
+    } refused[] = {
+        {"a value past the store's size", "Software\\Big", {{"Small", "1"}, {"Big", std::string(5u << 20, 'x')}}},
+        {"a level with a control character", "Software\\Bad\x01Level", values},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        TempHome home;
+        RegistryKey key;
+        EXPECT_FALSE(registry_create_key_with_strings(user, c.path, c.values, key));
+        EXPECT_FALSE(key_exists(user, "Software"));
+        EXPECT_FALSE(fs::exists(registry_file_path(user)));
+    }
+}

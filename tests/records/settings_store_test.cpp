@@ -3,13 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/registry.h"
+#include "records/settings_store.h"
 #include "tests/support/temp_home.h"
 
 namespace fs = std::filesystem;
+
+// Every replace of a store file ends in a rename onto it: the targets are noted here, so that a
+// test can tell how often a start writes the store.
+std::vector<std::string> renamed_to;
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    renamed_to.emplace_back(to);
+    return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
 
 namespace {
 
@@ -56,6 +69,19 @@ TEST(records_settings, EmptyStoreGivesTheDefaultsAndWritesThemBack) {
     EXPECT_EQ(stored("Language"), "Deutsch");
     EXPECT_EQ(stored("Options"), "00001,00003,00021,00001,00005");
     EXPECT_EQ(stored("LastPos"), "00010,00010,00400,00476");
+    EXPECT_EQ(read_bytes(registry_file_path(RegistryRoot::current_user)),
+              "; Registry store: current user.\n"
+              "; [key\\path] lines name keys; \"name\"=\"value\" lines below a key are its values.\n"
+              "; Inside quotes \\\\ \\\" \\n \\r \\t and \\xHH are escapes. Names ignore case.\n"
+              "\n[Software]\n"
+              "\n[Software\\Brimtide]\n"
+              "\n[Software\\Brimtide\\Kreisla97]\n"
+              "\"DataPath\"=\"" +
+                  home.work.string() +
+                  "\"\n"
+                  "\"Language\"=\"Deutsch\"\n"
+                  "\"Options\"=\"00001,00003,00021,00001,00005\"\n"
+                  "\"LastPos\"=\"00010,00010,00400,00476\"\n");
     // The installation marker: a key without values under the local machine.
     EXPECT_EQ(read_bytes(registry_file_path(RegistryRoot::local_machine)),
               "; Registry store: local machine.\n"
@@ -70,6 +96,65 @@ TEST(records_settings, EmptyStoreGivesTheDefaultsAndWritesThemBack) {
     const std::string before = read_bytes(registry_file_path(RegistryRoot::current_user));
     start();
     EXPECT_EQ(read_bytes(registry_file_path(RegistryRoot::current_user)), before);
+}
+
+// A first start writes each store file once (the settings key with all its defaults in one
+// write), a later start writes nothing, and a start that misses one value writes only the user's.
+TEST(records_settings, AStartWritesEachStoreFileAtMostOnce) {
+    TempHome home;
+    const std::string user_file = registry_file_path(RegistryRoot::current_user);
+    const std::string machine_file = registry_file_path(RegistryRoot::local_machine);
+    renamed_to.clear();
+    start();
+    EXPECT_EQ(renamed_to, (std::vector<std::string>{machine_file, user_file})) << "a first start";
+    renamed_to.clear();
+    start();
+    EXPECT_EQ(renamed_to, std::vector<std::string>{}) << "a later start";
+
+    RegistryKey key;
+    ASSERT_TRUE(registry_open_key(RegistryRoot::current_user, settings_key, key));
+    ASSERT_TRUE(registry_delete_value(key, "Options"));
+    renamed_to.clear();
+    start();
+    EXPECT_EQ(renamed_to, std::vector<std::string>{user_file}) << "a start without the options";
+    EXPECT_EQ(stored("Options"), "00001,00003,00021,00001,00005");
+}
+
+// The start-up reads first and writes the defaults later, once: the same store as a start that
+// writes them at once, and a save in between (the window closed at once) writes them first.
+TEST(records_settings, DefaultsWrittenLaterGiveTheSameStore) {
+    {
+        TempHome home;
+        const std::string file = registry_file_path(RegistryRoot::current_user);
+        settings = Settings{};
+        renamed_to.clear();
+        read_settings_deferring_defaults();
+        EXPECT_EQ(settings.german, 1);
+        EXPECT_EQ(settings.dimensions, 21);
+        EXPECT_EQ(renamed_to, std::vector<std::string>{}) << "nothing written yet";
+        write_pending_defaults();
+        EXPECT_EQ(renamed_to.size(), 2u);
+        renamed_to.clear();
+        write_pending_defaults();
+        EXPECT_EQ(renamed_to, std::vector<std::string>{}) << "written once";
+
+        const std::string deferred = read_bytes(file);
+        fs::remove_all(home.config / "Brimtide");
+        start();
+        EXPECT_EQ(read_bytes(file), deferred);
+    }
+    {
+        TempHome home;
+        settings = Settings{};
+        read_settings_deferring_defaults();
+        settings.window_rect = WindowRect{20, 30, 410, 496};
+        save_window_rect();
+        EXPECT_EQ(stored("LastPos"), "00020,00030,00410,00496");
+        EXPECT_EQ(stored("Language"), "Deutsch");
+        EXPECT_EQ(stored("DataPath"), home.work.string());
+        RegistryKey marker;
+        EXPECT_TRUE(registry_open_key(RegistryRoot::local_machine, "Software\\Brimtide\\Kreisla97\\V1.00", marker));
+    }
 }
 
 TEST(records_settings, OnlyTheExactTextEnglishMeansEnglish) {

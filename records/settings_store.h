@@ -1,0 +1,11 @@
+#pragma once
+// The start-up's way into the settings store: the window first, the store's writes after it.
+
+// Reads the settings as read_settings() does, but only notes what a first start (or a store
+// that lacks some values) writes back: the installation marker, the settings key and the
+// defaults. write_pending_defaults() writes them.
+void read_settings_deferring_defaults();
+
+// Writes what read_settings_deferring_defaults() noted, once; nothing when nothing waits. Every
+// save writes it first, so that a save never finds the settings key missing.
+void write_pending_defaults();
