@@ -84,6 +84,18 @@ class MessageBoxWindow : public QMessageBox {
     QPointer<QWidget> owner_;
 };
 
+// A window with one of its dialogs open takes no input: a box asked for over it goes over the
+// dialog, which then owns it (a box owned by the blocked window would get no keys).
+QWidget* over_open_dialog(QWidget* owner_window) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!owner_window || !modal || modal == owner_window)
+        return owner_window;
+    for (QWidget* w = modal->parentWidget(); w; w = w->parentWidget())
+        if (w->window() == owner_window)
+            return modal;
+    return owner_window;
+}
+
 }  // namespace
 
 MessageBoxResult show_message_box(QWidget* owner, std::string_view text, std::string_view caption,
@@ -94,7 +106,7 @@ MessageBoxResult show_message_box(QWidget* owner, std::string_view text, std::st
                      static_cast<int>(text.size()), text.data());
         return yes_no ? MessageBoxResult::no : MessageBoxResult::ok;
     }
-    QPointer<QWidget> owner_window = owner ? owner->window() : nullptr;
+    QPointer<QWidget> owner_window = over_open_dialog(owner ? owner->window() : nullptr);
     MessageBoxWindow box(to_icon(icon), qs(caption), qs(text),
                          yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner_window);
     // Over an owner the box blocks only that window (a help window stays usable), without one

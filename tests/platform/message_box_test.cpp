@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -106,6 +107,29 @@ TEST(MessageBox, AnyIconAndButtonsWithoutOwner) {
     EXPECT_EQ(show_message_box(nullptr, "Please remove", "Uninstall", MessageButtons::ok, MessageIcon::none),
               MessageBoxResult::ok);
     EXPECT_EQ(icon, QMessageBox::NoIcon);
+}
+
+// A box asked for over a window whose dialog is open goes over that dialog and belongs to it:
+// owned by the blocked window it got no keys. Another window's dialog takes nothing.
+TEST(MessageBox, OverAnOpenDialogTheDialogOwnsTheBox) {
+    TempHome home;
+    QWidget owner, other;
+    owner.show();
+    other.show();
+    for (const bool own_dialog : {true, false}) {
+        SCOPED_TRACE(own_dialog ? "the owner's dialog" : "another window's dialog");
+        QDialog dialog(own_dialog ? &owner : &other);
+        dialog.setWindowModality(Qt::WindowModal);
+        dialog.open();
+        QWidget* parent = nullptr;
+        when_open([&](QMessageBox& box) {
+            parent = box.parentWidget();
+            box.button(QMessageBox::Ok)->click();
+        });
+        show_message_box(&owner, "File error", "Error", MessageButtons::ok, MessageIcon::warning);
+        EXPECT_EQ(parent, own_dialog ? static_cast<QWidget*>(&dialog) : &owner);
+        dialog.close();
+    }
 }
 
 }  // namespace
