@@ -81,7 +81,7 @@ std::string packaged_data_directory() {
 
 std::string help_file_in(const std::string& data_path, const std::string& name, bool packaged,
                          const std::string& installed_dir) {
-    const std::string own = file_join(data_path, name);
+    std::string own = file_join(data_path, name);
     if (!packaged || file_exists(own))
         return own;
     return file_join(installed_dir, name);
