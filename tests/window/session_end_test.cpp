@@ -132,21 +132,29 @@ bool name_dialog_open() {
 }
 
 // The session's end comes while the game-over box or the name dialog is open (with NAME
-// typed); whatever opens after it is closed as the shut-down would leave it.
+// typed). What is still open after it is closed as the shut-down would leave it, except a name
+// dialog after a signal: the shut-down itself must end that one. Should it not, the dialog is
+// cleared and confirmed after a while, which enters blanks.
 struct Ending {
     bool at_name_dialog;
     std::function<void()> end;
+    bool returns_to_dialog = false;  // the process would have ended: the test confirms the dialog
 };
 
 void end_a_game_while(const Ending& ending, const QString& name) {
     bool ended = false;
+    QElapsedTimer since_end;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
             return;
         if (ended) {
-            // What is still open after the end (only when the process did not end there).
+            if (name_dialog_open() && !ending.returns_to_dialog) {
+                if (since_end.elapsed() < 3000)
+                    return;
+                modal->findChild<QLineEdit*>()->clear();
+            }
             for (QPushButton* b : modal->findChildren<QPushButton*>())
                 if (b->isDefault()) {
                     b->click();
@@ -159,6 +167,7 @@ void end_a_game_while(const Ending& ending, const QString& name) {
             if (name_dialog_open())
                 modal->findChild<QLineEdit*>()->setText(name);
             ended = true;
+            since_end.start();
             ending.end();
         } else if (qobject_cast<QMessageBox*>(modal)) {
             modal->close();  // the game-over box, answered
@@ -214,7 +223,8 @@ TEST_F(AbruptExitTest, ALostDisplayAtTheNameDialogEntersTheTypedName) {
     end_a_game_while({true, [&] {
                           save_on_abrupt_exit();
                           names = file_names(home.work / "highs.kla");
-                      }},
+                      },
+                      true},
                      "Carol");
     ASSERT_EQ(names.size(), 10u);
     EXPECT_EQ(names[0], filled("Carol"));
