@@ -1,4 +1,5 @@
 // Runs a dialog template modally, with the classic dialog manager's keys and close box.
+#include "platform/dialog_activation.h"
 #include "platform/dialog_internal.h"
 #include "platform/dialog_units.h"
 #include "platform/gdi.h"
@@ -105,6 +106,7 @@ void fit_dialog_window(Dialog& dialog, bool place) {
 }
 
 int run_dialog(QWidget* owner, const DialogTemplate& t, std::span<const DialogControl> controls, DialogProcedure procedure) {
+    keep_keyboard_with_modal_windows();
     Dialog dialog;
     dialog.procedure = std::move(procedure);
 

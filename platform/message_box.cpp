@@ -1,6 +1,7 @@
 // Message boxes sized for their text and caption, over their owner, and the message beeps.
 #include "platform/message_box.h"
 
+#include "platform/dialog_activation.h"
 #include "platform/window_placement.h"
 
 #include <QApplication>
@@ -106,6 +107,7 @@ MessageBoxResult show_message_box(QWidget* owner, std::string_view text, std::st
                      static_cast<int>(text.size()), text.data());
         return yes_no ? MessageBoxResult::no : MessageBoxResult::ok;
     }
+    keep_keyboard_with_modal_windows();
     QPointer<QWidget> owner_window = over_open_dialog(owner ? owner->window() : nullptr);
     MessageBoxWindow box(to_icon(icon), qs(caption), qs(text),
                          yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner_window);

@@ -130,19 +130,39 @@ if table=$(dialog de-F5-table); then
   p_window_gone "$table" || p_fail "Escape does not close the table after the import"
 fi
 
+# A click on the game's window while box or dialog WIN is open (beside it, low on the board):
+# the box keeps the keyboard, as on the classic desktop. KEY then goes to whatever window has the
+# keyboard, and must close WIN; if it does not, it is sent to WIN itself to go on.
+click_board_then() {
+  local what=$1 win=$2 key=$3 h
+  read -r _ _ _ h <<<"$(p_geometry "$wid")"
+  p_click "$wid" $((8 * p_scale)) $((h - 40 * p_scale))
+  sleep 0.3
+  local w
+  for w in $(p_windows); do   # handing the keyboard on asks for no attention
+    xprop -id "$w" _NET_WM_STATE WM_HINTS 2>/dev/null | grep -q -i 'DEMANDS_ATTENTION\|urgency' &&
+      p_fail "$what: window $(xdotool getwindowname "$w") asks for attention after the click"
+  done
+  xdotool key --delay 60 "$key"
+  if ! p_window_gone "$win"; then
+    p_fail "$what: after a click on the game's window, $key does not reach the open window"
+    p_key_to "$win" "$key"
+  fi
+}
+
 # English: a game begun and ended at once.
 p_key F7
 p_key F2
 sleep 0.5
 p_key F4
-box=$(dialog en-game-over) && p_key_to "$box" Return
+box=$(dialog en-game-over) && click_board_then "game-over box" "$box" Return
 name_dialog en-name alt+h alt+c "abc" Return
 if table=$(dialog en-table); then
   [[ $(xdotool getwindowname "$table") == "Whirlytiles '97" ]] || p_fail "English table caption"
   p_key_to "$table" Escape
 fi
 p_key F5
-table=$(dialog en-F5-table) && p_key_to "$table" Escape
+table=$(dialog en-F5-table) && click_board_then "F5 table" "$table" Escape
 p_key alt+F4
 p_expect_exit "Alt+F4"
 
