@@ -1,5 +1,6 @@
 // Runs a dialog template modally, with the classic dialog manager's keys and close box.
 #include "platform/dialog_activation.h"
+#include "platform/dialog_frame_hints.h"
 #include "platform/dialog_internal.h"
 #include "platform/dialog_units.h"
 #include "platform/gdi.h"
@@ -50,6 +51,7 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 
 void DialogWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    ask_for_dialog_functions(this);
     // Without a window manager nothing activates a new window, and its keys would be lost.
     activateWindow();
     if (dialog_.initial_focus)

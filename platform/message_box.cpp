@@ -2,6 +2,7 @@
 #include "platform/message_box.h"
 
 #include "platform/dialog_activation.h"
+#include "platform/dialog_frame_hints.h"
 #include "platform/window_placement.h"
 
 #include <QApplication>
@@ -49,6 +50,8 @@ class MessageBoxWindow : public QMessageBox {
   protected:
     bool event(QEvent* event) override {
         const bool result = QMessageBox::event(event);
+        if (event->type() == QEvent::Show)
+            ask_for_dialog_functions(this);
         // Qt sizes the box again on these; our size follows its own.
         if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest || event->type() == QEvent::FontChange)
             fit(event->type() == QEvent::Show);

@@ -17,6 +17,29 @@ for row in "Imported A:5000:3" "Imported B:4000:2" "Imported C:3000:2" "Imported
   printf '%-30s%020d%03d\r\n' "$name" "$score" "$level"
 done >other.kla
 
+# The window functions WIN asks the window manager for (its Motif hint), as a number; "all"
+# when it asks for none in particular, which is every function.
+asked_functions() {
+  local hints flags functions
+  hints=$(xprop -id "$1" _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+  IFS=, read -r flags functions _ <<<"$hints"
+  if [[ -n $flags ]] && ((flags & 1)); then echo $((functions)); else echo all; fi
+}
+
+# Under a window manager, a box or dialog of the game asks for no button it cannot honour: no
+# resizing, minimising or maximising (a minimised modal box would block the game unseen), and a
+# close box only where closing does something (NO_CLOSE: the name dialog, which ignores it).
+check_functions() {
+  local what=$1 win=$2 no_close=${3:-} f
+  [[ $E2E_WM == bare ]] && return 0
+  f=$(asked_functions "$win")
+  if [[ $f == all ]] || ((f & (0x2 | 0x8 | 0x10))); then
+    p_fail "$what: asks the window manager for the functions $f (resize, minimise or maximise among them)"
+  elif [[ -n $no_close ]] && ((f & 0x20)); then
+    p_fail "$what: asks for a close box that does nothing (functions $f)"
+  fi
+}
+
 # A dialog of the game that just opened (none of the given windows): checks that it stands over
 # the game and keeps a screenshot.
 dialog() {
@@ -87,6 +110,7 @@ help_from_dialog() {
 name_dialog() {
   local what=$1 help_key=$2 contents_key=$3 name=$4 button=$5 dlg
   dlg=$(dialog "$what" "$wid") || return 0
+  check_functions "$what" "$dlg" no-close
   p_key_to "$dlg" Escape
   sleep 0.3
   p_visible "$dlg" || { p_fail "$what: Escape closed the name dialog"; return 0; }
@@ -107,10 +131,11 @@ wid_title=$(xdotool getwindowname "$wid")
 
 # German: End Game before any game offers 0 points at level 0, which beats every row.
 p_key F4
-box=$(dialog de-game-over) && p_key_to "$box" Return
+box=$(dialog de-game-over) && check_functions de-game-over "$box" && p_key_to "$box" Return
 name_dialog de-name alt+h alt+i "Jörg" alt+e           # Export: writes the file, enters the name
 if table=$(dialog de-table); then
   [[ $(xdotool getwindowname "$table") == "Kreisla '97" ]] || p_fail "German table caption"
+  check_functions de-table "$table"
   help_from_dialog de-table "$table" click:click_table_help alt+i
   p_key_to "$table" Escape
   p_window_gone "$table" || p_fail "Escape does not close the table"
