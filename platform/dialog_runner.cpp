@@ -94,9 +94,10 @@ void fit_dialog_window(Dialog& dialog, bool place) {
     DialogWindow* window = dialog.window;
     const QRect area = available_area(dialog.owner);
     const QMargins frame = expected_frame(dialog.owner);
-    // Wider than the template where the caption needs it; the controls stay where they are.
+    // Wider than the template where a title bar's caption needs it; the controls stay where they are.
     QSize client = dialog.template_frame.size();
-    client.setWidth(std::max(client.width(), caption_frame_width(window->windowTitle()) - frame.left() - frame.right()));
+    if (title_bar_drawn(dialog.owner))
+        client.setWidth(std::max(client.width(), caption_frame_width(window->windowTitle()) - frame.left() - frame.right()));
     client = bounded_client_size(client, area, frame);
     window->setFixedSize(client);
     if (!place)

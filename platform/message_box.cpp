@@ -73,7 +73,8 @@ class MessageBoxWindow : public QMessageBox {
             label->setWordWrap(true);
             width = widest;
         }
-        width = std::min(widest, std::max(width, caption_frame_width(windowTitle()) - frame.left() - frame.right()));
+        if (title_bar_drawn(owner_))
+            width = std::min(widest, std::max(width, caption_frame_width(windowTitle()) - frame.left() - frame.right()));
         layout()->activate();
         const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
                                                          : layout()->totalMinimumSize().height();

@@ -188,6 +188,20 @@ if table=$(dialog en-table); then
 fi
 p_key F5
 table=$(dialog en-F5-table) && click_board_then "F5 table" "$table" Escape
+# The options dialog on a bare X server has no title bar, so nothing widens it for its caption:
+# it is as wide as its template, 180 units of 6 / 4 pixels (no empty band right of the
+# trackbars). Under a window manager it is at least that wide.
+p_key F6
+if options=$(dialog en-options); then
+  read -r _ _ ow _ <<<"$(p_geometry "$options")"
+  if [[ $E2E_WM == bare ]]; then
+    ((ow == 270 * p_scale)) || p_fail "options dialog without a title bar: $ow pixels wide, not $((270 * p_scale))"
+  else
+    ((ow >= 270 * p_scale)) || p_fail "options dialog: $ow pixels wide, narrower than its template"
+  fi
+  p_key_to "$options" Escape
+  p_window_gone "$options" || p_fail "Escape does not close the options dialog"
+fi
 p_key alt+F4
 p_expect_exit "Alt+F4"
 
