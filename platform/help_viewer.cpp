@@ -25,11 +25,10 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <cerrno>
-#include <fcntl.h>
+#include <cstddef>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/file_read.h"
 
 namespace {
 
@@ -47,36 +46,20 @@ struct LoadedFile {
 QString shown_path(const std::string& path) { return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())); }
 
 // The file is opened by the bytes of its name, so a folder named in another encoding than
-// UTF-8 serves as well as any.
+// UTF-8 serves as well as any; a pipe or a device in the file's place is refused unread.
 LoadedFile load_help_file(const std::string& path) {
     LoadedFile loaded;
-    // Never waits: a pipe or a device in the file's place is refused before anything is read.
-    const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0 && (path.empty() || errno == ENOENT || errno == ENOTDIR)) {
+    std::string bytes;
+    const FileRead read = path.empty() ? FileRead::missing
+                                       : file_read_regular(path, static_cast<std::size_t>(help_file_limit), bytes);
+    if (read == FileRead::missing) {
         loaded.error = QStringLiteral("Hilfedatei nicht gefunden / Help file not found: ") + shown_path(path);
-        return loaded;
+    } else if (read != FileRead::ok) {
+        loaded.error = QStringLiteral("Hilfedatei nicht lesbar / Help file cannot be read: ") + shown_path(path);
+    } else {
+        loaded.ok = true;
+        loaded.document = parse_help_file(QByteArray::fromStdString(bytes));
     }
-    loaded.error = QStringLiteral("Hilfedatei nicht lesbar / Help file cannot be read: ") + shown_path(path);
-    if (fd < 0) return loaded;
-    struct stat st {};
-    QByteArray bytes;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= help_file_limit;
-    while (ok) {
-        char buffer[65536];
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        bytes.append(buffer, got);
-        ok = bytes.size() <= help_file_limit;  // the file may have grown meanwhile
-    }
-    ::close(fd);
-    if (!ok) return loaded;
-    loaded.ok = true;
-    loaded.error.clear();
-    loaded.document = parse_help_file(bytes);
     return loaded;
 }
 
