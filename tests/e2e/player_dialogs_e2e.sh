@@ -90,7 +90,7 @@ help_from_dialog() {
   sleep 0.5
   p_snap "$what-help"
   p_help_over_main "$help" ||
-    p_fail "$what: the help opens at $(e2e_outer_geometry "$help"), not centred on the game at $(e2e_outer_geometry "$wid")"
+    p_fail "$what: the help opens at $(e2e_outer_geometry "$help"), not beside the game at $(e2e_outer_geometry "$wid")"
   p_above "$help" "$wid" || p_fail "$what: the help opens behind the game"
   first=$(window_sum "$help" "$dlg")
   read -r x y w h <<<"$(p_geometry "$help")"
