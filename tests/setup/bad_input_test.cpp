@@ -39,18 +39,18 @@ std::string umlauts(int n) {
 TEST(setup_bad_input, TypedInstallationPaths) {
     struct Case {
         const char* what;
-        std::string typed;     // "@" stands for the home directory, "." for the working directory
+        std::string typed;     // "@" stands for the home directory
         std::string expected;  // the directory, in the same notation
         Outcome outcome;
     };
     const Case cases[] = {
-        {"blanks only", "   ", "./   ", Outcome::installed},
-        {"backslashes", "C:\\Spiele\\Kreisla\\", "./C:\\Spiele\\Kreisla\\", Outcome::installed},
+        {"blanks only", "   ", "@/   ", Outcome::installed},
+        {"backslashes", "C:\\Spiele\\Kreisla\\", "@/C:\\Spiele\\Kreisla\\", Outcome::installed},
         {"quotes, $, %, a backtick", "@/a \"b\" $HOME %u `id` 'c'", "@/a \"b\" $HOME %u `id` 'c'", Outcome::installed},
-        {"a leading dash", "-rf", "./-rf", Outcome::installed},
+        {"a leading dash", "-rf", "@/-rf", Outcome::installed},
         // A leading blank makes the path relative; its parents do not exist, so the directory
         // cannot be made and the first copy fails.
-        {"a leading blank", " @/Spiele", "./ @/Spiele", Outcome::copy_failed},
+        {"a leading blank", " @/Spiele", "@/ @/Spiele", Outcome::copy_failed},
         {"a name longer than the file system allows", "@/" + umlauts(130), "@/" + umlauts(130), Outcome::copy_failed},
         {"a path through a file", "@/notes.txt/Kreisla", "@/notes.txt/Kreisla", Outcome::copy_failed},
         // The game names its files by Unicode text: bytes that are not UTF-8 could be read but
@@ -65,9 +65,9 @@ TEST(setup_bad_input, TypedInstallationPaths) {
         SetupFixture f;
         write_bytes(f.home.root / "notes.txt", "a file");
         auto expand = [&](std::string s) {
-            if (const auto at = s.find('@'); at != std::string::npos)
+            for (auto at = s.find('@'); at != std::string::npos; at = s.find('@', at + f.home.root.string().size()))
                 s.replace(at, 1, f.home.root.string());
-            return s.starts_with("./") ? f.home.work.string() + s.substr(1) : s;
+            return s;
         };
         std::string dir = "untouched";
         const bool accepted = typed_install_path(expand(c.typed), dir);
