@@ -77,7 +77,11 @@ void remove_game_icons() {
     for (const std::string& size : entries_of(theme)) {
         if (size == "." || size == "..")
             continue;
-        const std::string icon = theme + "/" + size + "/apps/" + icon_file_name();
+        std::string icon = theme;
+        icon += "/";
+        icon += size;
+        icon += "/apps/";
+        icon += icon_file_name();
         struct stat st {};
         if (lstat(icon.c_str(), &st) == 0 && S_ISREG(st.st_mode))
             file_delete(icon);

@@ -102,7 +102,7 @@ bool exists_in_any_case(const std::string& dir, const char* name) {
 // What an earlier removal left in the directory, which a new installation may take over: the
 // setup program (the removal cannot delete itself) when it is the distribution's own, and the
 // game's highscore and export files, the player's results, by the names the game writes.
-constexpr std::size_t largest_setup_program = 64u * 1024 * 1024;
+constexpr std::size_t largest_setup_program = std::size_t{64} * 1024 * 1024;
 
 bool owned_regular_file(const std::string& path) {
     struct stat st {};
