@@ -201,6 +201,12 @@ bool run_installation(const InstallationView& view) {
         view.warn(IDS_ABORTED, IDS_FILES_EXIST);
         return false;
     }
+    // A setup started away from its distribution has no game to install: it stops before it
+    // resets the settings a game of the user's may already keep in the same key.
+    if (!update() && !exists_in_any_case(setup_state.source_dir, distribution_files[0].source)) {
+        view.warn(IDS_COPY_FAILED, IDS_COPY_FAILED_CAPTION);
+        return false;
+    }
 
     RegistryKey key;
     registry_delete_key(RegistryRoot::local_machine, version_key_path);

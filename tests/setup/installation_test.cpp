@@ -172,6 +172,24 @@ TEST(setup_installation, AFailedCopyStopsWithItsMessage) {
     }
 }
 
+// A setup started where there is no distribution (no game program to install) stops with the
+// copy message before it writes anything: the settings a game of the user's keeps in the same
+// key stay as they are.
+TEST(setup_installation, WithoutTheGameProgramNothingIsWritten) {
+    SetupFixture f;
+    RegistryKey key;
+    ASSERT_TRUE(registry_create_key(user, settings_key_path, key));
+    registry_write_string(key, "Options", "00002,00010,00031,00003,00008");
+    fs::remove(f.dist / "d1");
+    EXPECT_FALSE(f.install(true, true));
+    EXPECT_EQ(f.warnings, (std::vector<std::pair<int, int>>{{IDS_COPY_FAILED, IDS_COPY_FAILED_CAPTION}}));
+    EXPECT_TRUE(f.positions.empty());
+    EXPECT_FALSE(game_is_installed());
+    EXPECT_EQ(registry_value(user, settings_key_path, "Options"), "00002,00010,00031,00003,00008");
+    EXPECT_EQ(registry_value(user, settings_key_path, "DataPath"), "<absent>");
+    EXPECT_TRUE(f.installed().empty());
+}
+
 TEST(setup_update, KeepsTheSettingsAndRenewsOnlyTheHelpFilesThatWereInstalled) {
     SetupFixture f;
     ASSERT_TRUE(f.install(true, false));
