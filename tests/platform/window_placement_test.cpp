@@ -4,6 +4,7 @@
 #include "platform/message_box.h"
 #include "platform/window_placement.h"
 
+#include "tests/support/modal.h"
 #include "tests/support/temp_home.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -188,19 +188,12 @@ struct SeenBox {
 
 SeenBox show_box(QWidget* owner, const std::string& text, const std::string& caption) {
     SeenBox r;
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [&r, poll] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
+    on_modal<QMessageBox>("the box \"" + caption + "\"", [&r](QMessageBox* box) {
         r.seen = seen_of(box);
         const QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         r.label_lines = label ? label->height() / label->fontMetrics().lineSpacing() : 0;
         box->button(QMessageBox::Ok)->click();
     });
-    poll->start(5);
     show_message_box(owner, text, caption, MessageButtons::ok, MessageIcon::question);
     return r;
 }

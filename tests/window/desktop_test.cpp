@@ -42,7 +42,7 @@ using DesktopTest = WindowTest;
 TEST_F(DesktopTest, DifficultyLaysTheBoardOutForTheNewSize) {
     for (int size : {41, 13}) {
         SCOPED_TRACE(size);
-        on_modal([size](QWidget* dialog) {
+        on_modal("the Difficulty dialog", [size](QWidget* dialog) {
             control_at<QSlider>(dialog, 65, 5, 110, 30)->setValue(size);  // the board size
             for (QPushButton* b : dialog->findChildren<QPushButton*>())
                 if (b->text() == "&OK")

@@ -109,7 +109,7 @@ TEST_F(MainWindowTest, AboutPausesAroundItself) {
             dispatch_command(IDM_PAUSE);
         std::string during;
         bool paused_during = false;
-        on_next_modal([&](QWidget*) {
+        check_modal("the About box", [&](QWidget*) {
             during = part(0);
             paused_during = game_state.paused;
         });
@@ -158,7 +158,7 @@ TEST_F(MainWindowTest, OutOfMemoryInALandingEndsInTheNormalShutDown) {
     board.blocks[static_cast<std::size_t>(6 * n + n - 3)] = 2;
     engine_testing::slide_lists_before_failure = 0;
     std::string shown;
-    on_next_modal([&](QWidget* box) { shown = box->windowTitle().toStdString(); });
+    check_modal("the error box", [&](QWidget* box) { shown = box->windowTitle().toStdString(); });
     tick();
     engine_testing::slide_lists_before_failure = -1;
     EXPECT_EQ(shown, "Ein Fehler trat auf !");

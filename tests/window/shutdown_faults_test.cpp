@@ -50,7 +50,7 @@ TEST_F(ShutdownFaultsTest, ReadOnlyDataDirectoryAtExitWarnsAndKeepsTheOldFile) {
     if (!read_only.active())
         GTEST_SKIP() << "the data directory could not be made read-only";
     std::vector<std::string> shown;
-    on_next_modal([&](QWidget* modal) {
+    check_modal("the write-failed warning", [&](QWidget* modal) {
         shown.push_back(modal->windowTitle().toStdString());
         if (auto* box = qobject_cast<QMessageBox*>(modal))
             shown.push_back(box->text().toStdString());
