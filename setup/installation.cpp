@@ -28,7 +28,7 @@ constexpr int german_help = 1;
 constexpr int english_help = 2;
 constexpr std::size_t data_path_limit = 259;
 
-bool update() { return setup_state.mode == setup_mode_update; }
+bool is_an_update() { return setup_state.mode == setup_mode_update; }
 
 bool help_file_wanted(int index) {
     if (index == german_help)
@@ -91,7 +91,8 @@ bool read_installed_directory(const InstallationView& view) {
 // itself when there is none.
 std::string resolved(const std::string& dir, const char* name) { return shell_resolve_path_ignoring_case(dir, name); }
 
-bool present(const std::string& dir, const char* name) {
+// Whether dir holds a file of that name, in any case.
+bool name_taken_in(const std::string& dir, const char* name) {
     return file_exists(dir + name) || !shell_find_names_ignoring_case(dir, name).empty();
 }
 
@@ -101,21 +102,21 @@ bool present(const std::string& dir, const char* name) {
 bool target_names_free(const std::string& dir) {
     for (int i = 0; i < 5; ++i) {
         const DistributionFile& file = distribution_files[i];
-        if (present(dir, file.german_target) || present(dir, file.english_target))
+        if (name_taken_in(dir, file.german_target) || name_taken_in(dir, file.english_target))
             return false;
     }
     for (const char* name : removed_files)
-        if (present(dir, name))
+        if (name_taken_in(dir, name))
             return false;
     return true;
 }
 
-CopySource kind_of(int index) { return index == 0 ? CopySource::program : CopySource::any_file; }
+CopySource copy_source_of(int index) { return index == 0 ? CopySource::program : CopySource::any_file; }
 
 }  // namespace
 
 int installation_range() {
-    if (update())
+    if (is_an_update())
         return setup_state.german ? 199 : 200;
     int range = 20;
     for (int i = 0; i < 4; ++i)
@@ -130,7 +131,7 @@ bool run_installation(const InstallationView& view) {
 
     // Checked before anything is written, so that a refused installation leaves no trace and the
     // next start installs anew.
-    if (!update() && !target_names_free(with_slash(setup_state.install_dir))) {
+    if (!is_an_update() && !target_names_free(with_slash(setup_state.install_dir))) {
         view.warn(IDS_ABORTED, IDS_FILES_EXIST);
         return false;
     }
@@ -141,7 +142,7 @@ bool run_installation(const InstallationView& view) {
     view.set_position(2);
 
     int position = 0;
-    if (update()) {
+    if (is_an_update()) {
         if (!read_installed_directory(view))
             return false;
         position = 2 + 20;
@@ -159,18 +160,18 @@ bool run_installation(const InstallationView& view) {
     std::vector<StagedCopy> staged;
     for (int i = 0; i < 5; ++i) {
         const DistributionFile& file = distribution_files[i];
-        if (!update() && !help_file_wanted(i))
+        if (!is_an_update() && !help_file_wanted(i))
             continue;
         const char* name = setup_state.german ? file.german_target : file.english_target;
         const std::string source = resolved(setup_state.source_dir, file.source);
         bool ok = true;
-        if (update()) {
+        if (is_an_update()) {
             // An update renews the help files that are there and adds none, but counts them anyway.
             const bool help = i == german_help || i == english_help;
-            if (!help || present(dir, name))
-                ok = file_copy_stage(source, resolved(dir, name), kind_of(i), staged);
+            if (!help || name_taken_in(dir, name))
+                ok = file_copy_stage(source, resolved(dir, name), copy_source_of(i), staged);
         } else {
-            ok = file_copy_new(source, dir + name, kind_of(i));
+            ok = file_copy_new(source, dir + name, copy_source_of(i));
         }
         if (!ok) {
             file_copy_discard(staged);
@@ -180,7 +181,7 @@ bool run_installation(const InstallationView& view) {
         position += file.increment;
         view.set_position(position);
     }
-    if (update() && !file_copy_commit(staged)) {
+    if (is_an_update() && !file_copy_commit(staged)) {
         view.warn(IDS_COPY_FAILED, IDS_COPY_FAILED_CAPTION);
         return false;
     }
