@@ -63,7 +63,7 @@ TEST_P(MessageBoxKinds, IconButtonsAndAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, MessageBoxKinds,
+    platform_message_box, MessageBoxKinds,
     testing::Values(
         BoxCase{"info", MessageBoxKind::info, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, MessageBoxResult::ok},
         BoxCase{"warning", MessageBoxKind::warning, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, MessageBoxResult::ok},
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"escape", MessageBoxKind::question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton, MessageBoxResult::no}),
     [](const testing::TestParamInfo<BoxCase>& test_info) { return std::string(test_info.param.name); });
 
-TEST(MessageBox, AnyIconAndButtonsWithoutOwner) {
+TEST(platform_message_box, AnyIconAndButtonsWithoutOwner) {
     TempHome home;
     QMessageBox::Icon icon{};
     QMessageBox::StandardButton default_button{};
@@ -97,7 +97,7 @@ TEST(MessageBox, AnyIconAndButtonsWithoutOwner) {
 
 // A box asked for over a window whose dialog is open goes over that dialog and belongs to it:
 // owned by the blocked window it got no keys. Another window's dialog takes nothing.
-TEST(MessageBox, OverAnOpenDialogTheDialogOwnsTheBox) {
+TEST(platform_message_box, OverAnOpenDialogTheDialogOwnsTheBox) {
     TempHome home;
     QWidget owner, other;
     owner.show();

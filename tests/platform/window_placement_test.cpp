@@ -95,7 +95,7 @@ int bold_title_width(const QString& caption) {
 
 QRect area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
-TEST(DialogPlacement, WideEnoughForTheCaptionWithTheTemplatesControlsInPlace) {
+TEST(platform_dialog_placement, WideEnoughForTheCaptionWithTheTemplatesControlsInPlace) {
     TempHome home;
     Owner owner({10, 10});
     // The options dialog's caption on a template narrower than it.
@@ -112,7 +112,7 @@ TEST(DialogPlacement, WideEnoughForTheCaptionWithTheTemplatesControlsInPlace) {
     EXPECT_EQ(show_dialog(&owner.window, wide).geometry.size(), expected_pixels(wide, 0, 0, 300, 40).size());
 }
 
-TEST(DialogPlacement, OverTheOwnerAndOnItsScreen) {
+TEST(platform_dialog_placement, OverTheOwnerAndOnItsScreen) {
     TempHome home;
     const QRect screen = area();
     const DialogTemplate centred{.caption = "C", .width = 120, .height = 60, .style = dialog_close_box | dialog_centred};
@@ -145,7 +145,7 @@ TEST(DialogPlacement, OverTheOwnerAndOnItsScreen) {
     }
 }
 
-TEST(DialogPlacement, OwnedWindowsBlockOnlyTheirOwnerAndAreItsTransients) {
+TEST(platform_dialog_placement, OwnedWindowsBlockOnlyTheirOwnerAndAreItsTransients) {
     TempHome home;
     Owner owner({10, 10});
     const DialogTemplate t{.caption = "Name", .width = 120, .height = 60, .style = dialog_close_box | dialog_centred};
@@ -198,7 +198,7 @@ SeenBox show_box(QWidget* owner, const std::string& text, const std::string& cap
     return r;
 }
 
-TEST(MessageBoxPlacement, CaptionWholeTextUnwrappedWhileTheScreenAllowsOverTheOwner) {
+TEST(platform_message_box_placement, CaptionWholeTextUnwrappedWhileTheScreenAllowsOverTheOwner) {
     TempHome home;
     const QRect screen = area();
     Owner owner(screen.center() - QPoint(195, 233));  // room to centre any box on it

@@ -62,7 +62,7 @@ TEST_P(SessionSignalTest, RunsTheShutDownFromTheEventLoop) {
     EXPECT_EQ(last_pos().substr(0, 12), "00060,00070,");
 }
 
-INSTANTIATE_TEST_SUITE_P(TerminationSignals, SessionSignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+INSTANTIATE_TEST_SUITE_P(window_session_end, SessionSignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const auto& test_info) { return std::string(sigabbrev_np(test_info.param)); });
 
 // The process would end here; the test goes on, so it frees what the shut-down would have.
@@ -75,7 +75,9 @@ class AbruptExitTest : public WindowTest {
     }
 };
 
-TEST_F(AbruptExitTest, SavesTheResultsAndTheRectangle) {
+using window_abrupt_exit = AbruptExitTest;
+
+TEST_F(window_abrupt_exit, SavesTheResultsAndTheRectangle) {
     play_a_session("Abrupt", 80);
     save_on_abrupt_exit();
     EXPECT_TRUE(main_window.destroyed);
@@ -83,7 +85,7 @@ TEST_F(AbruptExitTest, SavesTheResultsAndTheRectangle) {
     EXPECT_EQ(last_pos().substr(0, 12), "00080,00070,");
 }
 
-TEST_F(AbruptExitTest, AFailedWriteShowsNoBox) {
+TEST_F(window_abrupt_exit, AFailedWriteShowsNoBox) {
     play_a_session("Unwritable", 90);
     ReadOnlyDirectory read_only(home.work);
     if (!read_only.active())

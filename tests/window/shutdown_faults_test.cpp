@@ -39,7 +39,9 @@ class ShutdownFaultsTest : public WindowTest {
 
 }  // namespace
 
-TEST_F(ShutdownFaultsTest, ReadOnlyDataDirectoryAtExitWarnsAndKeepsTheOldFile) {
+using window_shutdown_faults = ShutdownFaultsTest;
+
+TEST_F(window_shutdown_faults, ReadOnlyDataDirectoryAtExitWarnsAndKeepsTheOldFile) {
     ASSERT_EQ(settings.data_path, data.string());
     ASSERT_EQ(highscores.scores[0], 900);
     insert_result("New result", 5000, 4);  // what the shut-down would write

@@ -14,7 +14,9 @@ class TransientTest : public WindowTest {};
 
 }  // namespace
 
-TEST_F(TransientTest, DialogsAndBoxesStandOverTheGameWindow) {
+using window_transient = TransientTest;
+
+TEST_F(window_transient, DialogsAndBoxesStandOverTheGameWindow) {
     struct Case {
         const char* what;
         int command;
