@@ -2,8 +2,10 @@
 // offscreen platform unless the caller chose another, and the game's registry store.
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <system_error>
 
 #include "platform/registry.h"
 #include "records/settings_keys.h"
@@ -20,10 +22,33 @@ class ModalWaitsEndWithTheirTest : public testing::EmptyTestEventListener {
     }
 };
 
+// Qt wants a private runtime directory and warns without one, also when ctest lists the tests:
+// a fresh one for this run when the caller gave none.
+struct RuntimeDirectory {
+    std::filesystem::path made;
+    RuntimeDirectory() {
+        if (std::getenv("XDG_RUNTIME_DIR"))
+            return;
+        std::string pattern = (std::filesystem::temp_directory_path() / "kreisla-runtime-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {  // 0700, as Qt asks
+            made = pattern;
+            setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
+        }
+    }
+    ~RuntimeDirectory() {
+        std::error_code ec;
+        if (!made.empty())
+            std::filesystem::remove_all(made, ec);
+    }
+    RuntimeDirectory(const RuntimeDirectory&) = delete;
+    RuntimeDirectory& operator=(const RuntimeDirectory&) = delete;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const RuntimeDirectory runtime;
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ModalWaitsEndWithTheirTest);
     QApplication app(argc, argv);
