@@ -4,6 +4,7 @@
 // template row became.
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -22,10 +23,14 @@
 // that a dialog which never comes ends the test well before ctest's own timeout.
 inline constexpr std::chrono::seconds modal_deadline{60};
 
-// The modal window the user would be looking at: shown, and the active window.
+// The modal window the user would be looking at: shown, and the active window. Under Wayland the
+// compositor decides what is active, and a headless one may never activate a dialog: shown is
+// all a test can wait for there.
 inline QWidget* shown_modal_window() {
     QWidget* w = QApplication::activeModalWidget();
-    return w && w->isVisible() && w->isActiveWindow() ? w : nullptr;
+    if (!w || !w->isVisible())
+        return nullptr;
+    return w->isActiveWindow() || QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? w : nullptr;
 }
 
 // A wait not yet over, and what it waits for.
