@@ -106,11 +106,11 @@ inline void check_modal(const std::string& awaited, std::function<void(QWidget*)
 // test ends, so that a wait never acts on a later test's dialog.
 inline std::vector<std::string> cancel_modal_waits() {
     std::vector<std::string> awaited;
-    for (const ModalWait& wait : modal_waits)
-        if (wait.timer && wait.timer->isActive()) {
+    for (const ModalWait& wait : modal_waits) {
+        if (wait.timer && wait.timer->isActive())
             awaited.push_back(wait.awaited());
-            delete wait.timer.data();
-        }
+        delete wait.timer.data();  // a finished one may still wait for its deleteLater
+    }
     modal_waits.clear();
     return awaited;
 }
