@@ -9,6 +9,7 @@
 #include "records/settings_keys.h"
 #include "records/settings_store.h"
 #include "window/main_window.h"
+#include "window/program_identity.h"
 #include "window/session_end.h"
 #include "window/translation.h"
 
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
 
     registry_set_folder(settings_keys::store_folder);
     // A first start writes its defaults once the window is painted (the board's first paint).
-    read_settings_deferring_defaults();
+    // The packaged copy keeps its files in the player's data home and stores no "DataPath".
+    read_settings_deferring_defaults(packaged_data_directory());
     load_highscores();
     apply_qt_language();
     if (!create_main_window() || main_window.destroyed)
