@@ -83,7 +83,7 @@ bool copy_contents(int from, int to) {
 }
 
 // Copies into an already created, empty file and closes it; false when any step fails.
-bool fill(const Source& source, int target_fd) {
+bool copy_into_and_close(const Source& source, int target_fd) {
     bool ok = copy_contents(source.fd, target_fd);
     ok = fchmod(target_fd, source.mode & ~current_umask()) == 0 && ok;
     ok = fsync(target_fd) == 0 && ok;
@@ -170,7 +170,7 @@ struct Placed {
     bool was_directory = false;
 };
 
-void undo(const Placed& placed) {
+void undo_placement(const Placed& placed) {
     if (!placed.backup.empty()) {
         // When the backup is still a second link of the target itself, rename() does nothing:
         // the extra name is then dropped.
@@ -192,7 +192,7 @@ bool file_copy_new(std::string_view source_path, std::string_view target_path, C
         return false;
     const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     bool ok = fd >= 0;
-    if (ok && !fill(source, fd)) {
+    if (ok && !copy_into_and_close(source, fd)) {
         unlink(target.c_str());
         ok = false;
     }
@@ -214,7 +214,7 @@ bool file_copy_stage(std::string_view source_path, std::string_view target_path,
         return false;
     std::string temporary;
     const int fd = make_temporary(target, temporary);
-    const bool ok = fd >= 0 && fill(source, fd);
+    const bool ok = fd >= 0 && copy_into_and_close(source, fd);
     close(source.fd);
     if (!ok) {
         if (fd >= 0)
@@ -248,7 +248,7 @@ bool file_copy_commit(std::vector<StagedCopy>& staged) {
         }
         if (ok && rename(copy.temporary.c_str(), copy.target.c_str()) != 0) {
             ok = false;
-            undo(step);
+            undo_placement(step);
         } else if (ok) {
             placed.push_back(step);
         }
@@ -261,7 +261,7 @@ bool file_copy_commit(std::vector<StagedCopy>& staged) {
                 unlink(step.backup.c_str());
     } else {
         for (auto it = placed.rbegin(); it != placed.rend(); ++it)
-            undo(*it);
+            undo_placement(*it);
         for (; i < staged.size(); ++i)
             unlink(staged[i].temporary.c_str());
     }

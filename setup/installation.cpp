@@ -32,7 +32,7 @@ constexpr int german_help = 1;
 constexpr int english_help = 2;
 constexpr std::size_t data_path_limit = 259;
 
-bool update() { return setup_state.mode == setup_mode_update; }
+bool is_an_update() { return setup_state.mode == setup_mode_update; }
 
 bool help_file_wanted(int index) {
     if (index == german_help)
@@ -177,12 +177,12 @@ bool target_names_free(const std::string& dir) {
     return true;
 }
 
-CopySource kind_of(int index) { return index == 0 ? CopySource::program : CopySource::any_file; }
+CopySource copy_source_of(int index) { return index == 0 ? CopySource::program : CopySource::any_file; }
 
 }  // namespace
 
 int installation_range() {
-    if (update())
+    if (is_an_update())
         return setup_state.german ? 199 : 200;
     int range = 20;
     for (int i = 0; i < 4; ++i)
@@ -197,13 +197,13 @@ bool run_installation(const InstallationView& view) {
 
     // Checked before anything is written, so that a refused installation leaves no trace and the
     // next start installs anew.
-    if (!update() && !target_names_free(with_slash(setup_state.install_dir))) {
+    if (!is_an_update() && !target_names_free(with_slash(setup_state.install_dir))) {
         view.warn(IDS_ABORTED, IDS_FILES_EXIST);
         return false;
     }
     // A setup started away from its distribution has no game to install: it stops before it
     // resets the settings a game of the user's may already keep in the same key.
-    if (!update() && !exists_in_any_case(setup_state.source_dir, distribution_files[0].source)) {
+    if (!is_an_update() && !exists_in_any_case(setup_state.source_dir, distribution_files[0].source)) {
         view.warn(IDS_COPY_FAILED, IDS_COPY_FAILED_CAPTION);
         return false;
     }
@@ -214,7 +214,7 @@ bool run_installation(const InstallationView& view) {
     view.set_position(2);
 
     int position = 0;
-    if (update()) {
+    if (is_an_update()) {
         if (!read_installed_directory(view))
             return false;
         position = 2 + 20;
@@ -228,27 +228,27 @@ bool run_installation(const InstallationView& view) {
     std::string& dir = setup_state.install_dir;
     dir = with_slash(dir);
     // An update killed on the way left its copies here; they would pile up with every one.
-    if (update())
+    if (is_an_update())
         sweep_leftover_copies(dir);
     // An update replaces all its files or none: each new copy waits beside its target until the
     // last one is whole.
     std::vector<StagedCopy> staged;
     for (int i = 0; i < 5; ++i) {
         const DistributionFile& file = distribution_files[i];
-        if (!update() && !help_file_wanted(i))
+        if (!is_an_update() && !help_file_wanted(i))
             continue;
         const char* name = setup_state.german ? file.german_target : file.english_target;
         const std::string source = resolved(setup_state.source_dir, file.source);
         bool ok = true;
-        if (update()) {
+        if (is_an_update()) {
             // An update renews the help files that are there and adds none, but counts them anyway.
             const bool help = i == german_help || i == english_help;
             if (!help || exists_in_any_case(dir, name))
-                ok = file_copy_stage(source, resolved(dir, name), kind_of(i), staged);
+                ok = file_copy_stage(source, resolved(dir, name), copy_source_of(i), staged);
         } else if (std::string(name) == "Setup.exe" && left_setup_program(dir)) {
-            ok = file_copy_replace(source, dir + name, kind_of(i));
+            ok = file_copy_replace(source, dir + name, copy_source_of(i));
         } else {
-            ok = file_copy_new(source, dir + name, kind_of(i));
+            ok = file_copy_new(source, dir + name, copy_source_of(i));
         }
         if (!ok) {
             file_copy_discard(staged);
@@ -258,7 +258,7 @@ bool run_installation(const InstallationView& view) {
         position += file.increment;
         view.set_position(position);
     }
-    if (update() && !file_copy_commit(staged)) {
+    if (is_an_update() && !file_copy_commit(staged)) {
         view.warn(IDS_COPY_FAILED, IDS_COPY_FAILED_CAPTION);
         return false;
     }

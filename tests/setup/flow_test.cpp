@@ -369,7 +369,7 @@ TEST(setup_flow, PathDialogMakesMissingParentsOrRefusesWhatCannotBeMade) {
         {"Verzeichnis existiert nicht !", [](QWidget& w) { answer(w, QMessageBox::Yes); }},
         {german_shortcut_caption, [](QWidget& w) { click(w, "&OK"); }},
         {"Kreisla '97", [](QWidget& w) { answer(w, QMessageBox::Ok); }},
-    }, 15000);
+    });
     EXPECT_EQ(run_setup(), 0);
     EXPECT_TRUE(driver.finished());
     EXPECT_EQ(refusals, std::vector<std::string>{setup_string(43)});
@@ -390,7 +390,7 @@ TEST(setup_flow, AGameTheSetupDidNotInstallIsNoInstallation) {
     registry_write_string(key, "Language", "Deutsch");
     write_bytes(f.home.root / "README.txt", "the home's");
     write_bytes(f.home.root / "highs.kla", "the packaged game's scores");
-    ModalDriver driver({{language_caption, [](QWidget& w) { click(w, "Cancel / Abbruch"); }}}, 10000);
+    ModalDriver driver({{language_caption, [](QWidget& w) { click(w, "Cancel / Abbruch"); }}});
     EXPECT_EQ(run_setup(), -1);
     EXPECT_TRUE(driver.finished());
     EXPECT_EQ(driver.captions, std::vector<std::string>{language_caption}) << "no choice dialog";
@@ -399,7 +399,7 @@ TEST(setup_flow, AGameTheSetupDidNotInstallIsNoInstallation) {
 
     // Where the program is, it is the setup's installation.
     ASSERT_TRUE(f.install(true, false));
-    ModalDriver again({{"Kreisla '97", [](QWidget& w) { click(w, "&Abbrechen"); }}}, 10000);
+    ModalDriver again({{"Kreisla '97", [](QWidget& w) { click(w, "&Abbrechen"); }}});
     EXPECT_EQ(run_setup(), 0);
     EXPECT_TRUE(again.finished());
 }
