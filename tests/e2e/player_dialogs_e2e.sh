@@ -24,7 +24,6 @@ dialog() {
   shift
   # shellcheck disable=SC2086
   w=$(p_new_window "$wid" $helps "$@") || { p_fail "$what: did not open"; return 1; }
-  sleep 0.5
   p_snap "$what"
   p_over_main "$w" || p_fail "$what: opens at $(p_geometry "$w"), away from the game at $(p_geometry "$wid")"
   echo "$w"
@@ -64,20 +63,19 @@ help_from_dialog() {
   if [[ $key == click:* ]]; then "${key#click:}" "$dlg"; else p_key_to "$dlg" "$key"; fi
   help=$(p_window_titled "*'97 – *") || { p_fail "$what: no help window"; return 0; }
   helps+=" $help"
-  sleep 0.5
   p_snap "$what-help"
   p_help_over_main "$help" ||
     p_fail "$what: the help opens at $(e2e_outer_geometry "$help"), not centred on the game at $(e2e_outer_geometry "$wid")"
   p_above "$help" "$wid" || p_fail "$what: the help opens behind the game"
   first=$(window_sum "$help" "$dlg")
   read -r x y w h <<<"$(p_geometry "$help")"
-  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click --repeat 6 --delay 80 5
-  sleep 0.5
-  scrolled=$(window_sum "$help" "$dlg")
+  e2e_click "$help" $((w / 2)) $((h / 2)) 5 6
+  p_differs_from() { scrolled=$(window_sum "$help" "$dlg"); [[ $scrolled != "$1" ]]; }
+  e2e_wait_for 3 p_differs_from "$first" || p_fail "$what: the help does not scroll while the dialog is open"
   p_snap "$what-help-scrolled"
-  [[ $scrolled != "$first" ]] || p_fail "$what: the help does not scroll while the dialog is open"
   p_key_to "$help" "$contents_key"
-  [[ $(window_sum "$help" "$dlg") != "$scrolled" ]] || p_fail "$what: the help's contents button does nothing"
+  local was=$scrolled
+  e2e_wait_for 3 p_differs_from "$was" || p_fail "$what: the help's contents button does nothing"
   p_key_to "$help" Escape
   p_window_gone "$help" || p_fail "$what: the help does not close"
   p_visible "$dlg" || p_fail "$what: the dialog closed with its help"
@@ -88,11 +86,11 @@ name_dialog() {
   local what=$1 help_key=$2 contents_key=$3 name=$4 button=$5 dlg
   dlg=$(dialog "$what" "$wid") || return 0
   p_key_to "$dlg" Escape
-  sleep 0.3
-  p_visible "$dlg" || { p_fail "$what: Escape closed the name dialog"; return 0; }
+  # Nothing to wait for but the lack of an effect: a second's grace for the key to close it.
+  p_gone() { ! p_visible "$dlg"; }
+  ! e2e_wait_for 1 p_gone || { p_fail "$what: Escape closed the name dialog"; return 0; }
   help_from_dialog "$what" "$dlg" "$help_key" "$contents_key"
-  xdotool windowfocus --sync "$dlg" 2>/dev/null || true
-  xdotool type --delay 60 "$name"
+  e2e_type "$dlg" "$name"
   p_snap "$what-typed"
   p_key_to "$dlg" "$button"
   p_window_gone "$dlg" || p_fail "$what: $button does not close the name dialog"
@@ -102,7 +100,7 @@ helps=""  # help windows seen so far: never taken for a dialog
 p_start
 # With the game connected: the X server resets its keymap when its last client leaves.
 e2e_keymap_with_umlauts || p_fail "no umlaut in the keymap"
-wid_title=$(xdotool getwindowname "$wid")
+wid_title=$(e2e_title "$wid")
 [[ $wid_title == "Kreisla '97" ]] || p_fail "German title at the start: $wid_title"
 
 # German: End Game before any game offers 0 points at level 0, which beats every row.
@@ -110,7 +108,7 @@ p_key F4
 box=$(dialog de-game-over) && p_key_to "$box" Return
 name_dialog de-name alt+h alt+i "Jörg" alt+e           # Export: writes the file, enters the name
 if table=$(dialog de-table); then
-  [[ $(xdotool getwindowname "$table") == "Kreisla '97" ]] || p_fail "German table caption"
+  [[ $(e2e_title "$table") == "Kreisla '97" ]] || p_fail "German table caption"
   help_from_dialog de-table "$table" click:click_table_help alt+i
   p_key_to "$table" Escape
   p_window_gone "$table" || p_fail "Escape does not close the table"
@@ -121,7 +119,7 @@ if table=$(dialog de-F5-table); then
   p_key_to "$table" alt+i
   if files=$(dialog de-import-dialog "$table"); then
     p_key_to "$files" ctrl+a
-    xdotool type --delay 30 "$root/work/other.kla"
+    e2e_type "$files" "$root/work/other.kla"
     p_key_to "$files" Return
     p_window_gone "$files" || p_fail "the import's file dialog stays open"
   fi
@@ -132,13 +130,13 @@ fi
 
 # English: a game begun and ended at once.
 p_key F7
+p_reg_becomes Language English || p_fail "F7: Language is $(p_reg Language)"
 p_key F2
-sleep 0.5
 p_key F4
 box=$(dialog en-game-over) && p_key_to "$box" Return
 name_dialog en-name alt+h alt+c "abc" Return
 if table=$(dialog en-table); then
-  [[ $(xdotool getwindowname "$table") == "Whirlytiles '97" ]] || p_fail "English table caption"
+  [[ $(e2e_title "$table") == "Whirlytiles '97" ]] || p_fail "English table caption"
   p_key_to "$table" Escape
 fi
 p_key F5
