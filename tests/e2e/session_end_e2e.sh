@@ -3,7 +3,9 @@
 # systemctl --user stop), SIGHUP, SIGINT, SIGTERM with the highscore table still open, the main
 # window destroyed by another X client, and the X server gone. Each time the name is in the
 # highscore file afterwards and "LastPos" holds the window's last place; the orderly endings
-# exit with 0, the lost X server with Qt's 1.
+# exit with 0, the lost X server with Qt's 1. Under sway the compositor gone stands for the X
+# server; no other client can destroy a window there, and the game keeps the stored position
+# (it cannot learn its own), so only the rectangle's size is its.
 # Usage: session_end_e2e.sh KREISLA_BINARY
 set -euo pipefail
 game=$(realpath "$1")
@@ -26,6 +28,10 @@ cases=(
 x=100
 for entry in "${cases[@]}"; do
   read -r ending how expected <<<"$entry"
+  if [[ $E2E_WM == sway && $how == xdotool ]]; then
+    echo "$ending: sway lets no other client destroy a window: skipped"
+    continue
+  fi
   name="Ended by $ending"
   e2e_seed_table
   # A rectangle of an earlier run, which the window's new one must replace.
@@ -33,18 +39,24 @@ for entry in "${cases[@]}"; do
   printf '[Software\\Brimtide\\Kreisla97]\n"LastPos"="00050,00060,00440,00526"\n' >"$e2e_reg"
   : >"$root/game.log"
   e2e_start_game
-  xdotool windowmove "$wid" "$x" 90
-  sleep 0.5
-  # Where the window's outer corner went, bare or framed by the window manager (which may put
-  # the frame, not the client, at the place asked for).
-  read -r outer_x outer_y _ <<<"$(e2e_outer_geometry "$wid")"
+  if [[ $E2E_WM == sway ]]; then
+    outer_x=50 outer_y=60                       # the stored place, kept
+  else
+    before=$(e2e_outer_geometry "$wid")
+    e2e_move "$wid" "$x" 90
+    moved() { [[ $(e2e_outer_geometry "$wid") != "$before" ]]; }
+    e2e_wait_for 5 moved || fail "$ending: the window did not move"
+    # Where the window's outer corner went, bare or framed by the window manager (which may put
+    # the frame, not the client, at the place asked for).
+    read -r outer_x outer_y _ <<<"$(e2e_outer_geometry "$wid")"
+  fi
   keep=closed
   [[ $ending == *-open ]] && keep=open
   e2e_enter_result "$game_pid" "$wid" "$name" "table-$ending" "$keep"
   case $how in
     signal) kill "-${ending%%-*}" "$game_pid" ;;
     xdotool) xdotool windowclose "$wid" ;;
-    kill-x) kill "$e2e_xvfb_pid" ;;
+    kill-x) if [[ $E2E_WM == sway ]]; then kill "$e2e_sway_pid"; else kill "$e2e_xvfb_pid"; fi ;;
   esac
   e2e_wait_gone "$game_pid" 10 || fail "$ending: the game still runs ($(tail -n 3 "$root/game.log"))"
   rc=0
