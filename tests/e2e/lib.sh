@@ -32,12 +32,14 @@ e2e_require() {
   done
 }
 
+# Ends what the script started, newest first (the programs before their display), each given
+# ten seconds before it is killed.
 e2e_cleanup() {
-  local pid
-  for pid in "${e2e_pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in "${e2e_pids[@]}"; do
+  local pid i
+  for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do
+    pid=${e2e_pids[i]}
+    kill "$pid" 2>/dev/null || continue
+    e2e_wait_gone "$pid" 10 || kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
   [[ -n ${root:-} ]] && rm -rf "$root"
@@ -223,6 +225,12 @@ CONFIG
   unset DISPLAY
   e2e_wait_for 10 eval 'swaymsg -t get_outputs 2>/dev/null | grep -q HEADLESS' ||
     e2e_fail "sway shows no output: $(tail -n 5 "$root/sway.log")"
+  # A keyboard on the seat from the start, before any program: a client binds its keyboard only
+  # while the seat has one, and a headless seat has none but wtype's while they run.
+  wtype -s 2000000000 >/dev/null 2>&1 &
+  e2e_track $!
+  seat_has_keyboard() { swaymsg -r -t get_inputs 2>/dev/null | grep -q '"type": "keyboard"'; }
+  e2e_wait_for 10 seat_has_keyboard || e2e_fail "no keyboard on sway's seat"
   # Qt's Wayland platform leaves allocations of its own at exit in a sanitized build, some in a
   # plugin already unloaded (no suppression can name it): no leak check for these runs.
   export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
@@ -337,27 +345,16 @@ e2e_wtype_keys() {
   done
 }
 
-# wtype with ARGS to window WID (or to whatever has the focus when WID is empty). A keyboard
-# that wtype makes while the window already has the focus gets no key until the focus moves away
-# and back: wtype waits a moment before it types, and meanwhile the focus goes to an empty
-# workspace and back to the window.
+# wtype with ARGS to window WID (or to whatever has the focus when WID is empty), focused first
+# when it is not. (The seat's lasting keyboard, made at sway's start, is why a new wtype
+# keyboard's keys reach a window that already has the focus.)
 e2e_wtype_to() {
-  local wid=$1 pid keyboards
+  local wid=$1
   shift
-  keyboards=$(swaymsg -r -t get_inputs 2>/dev/null | grep -c '"type": "keyboard"' || true)
-  wtype -s "${E2E_WTYPE_WAIT:-150}" "$@" &
-  pid=$!
-  e2e_wtype_ready() {
-    kill -0 "$pid" 2>/dev/null || return 0
-    (($(swaymsg -r -t get_inputs 2>/dev/null | grep -c '"type": "keyboard"' || true) > keyboards))
-  }
-  e2e_wait_for 5 e2e_wtype_ready || true
-  if [[ -n $wid ]]; then
-    swaymsg "workspace 2; [con_id=$wid] focus" >/dev/null 2>&1 || true
-  else
-    swaymsg "workspace 2; workspace 1" >/dev/null 2>&1 || true
+  if [[ -n $wid ]] && ! e2e_sway_views | awk -F'\t' -v id="$wid" '$1 == id && $4 == 1 { f = 1 } END { exit !f }'; then
+    swaymsg "[con_id=$wid] focus" >/dev/null 2>&1 || true
   fi
-  wait "$pid" || true
+  wtype "$@" || true
 }
 
 # Keys to a window, focused first (a bare X server focuses nothing by itself). Each key is done
@@ -389,15 +386,15 @@ e2e_key_here() {
 }
 
 # A menu's item by its mnemonics: ALT_KEY opens the pop-up ("alt+s"), ITEM_KEY chooses in it.
-# Under sway the pop-up is no window of the tree to wait for, and the focus may not move while it
-# is open (it would close): one wtype gives both keys, with a pause for the pop-up to open.
+# Under sway the pop-up is no window of the tree to wait for: one wtype gives both keys, which
+# the game takes in order (the pop-up opens on the first).
 e2e_menu_key() {
   local wid=$1 open=$2 item=$3
   if [[ $E2E_WM == sway ]]; then
     local first second
     mapfile -t first < <(e2e_wtype_keys "$open")
     mapfile -t second < <(e2e_wtype_keys "$item")
-    e2e_wtype_to "$wid" -d 60 "${first[@]}" -s 400 "${second[@]}"
+    e2e_wtype_to "$wid" -d 60 "${first[@]}" "${second[@]}"
     e2e_check_urgent "after $open $item"
   else
     e2e_key "$wid" "$open" "$item"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# A player's path through the accelerator keys: F1, Shift+F1, F2 to F7, Ctrl+P and Alt+F4, and
-# the Difficulty command answered No, answered Yes and then cancelled, and used to change the
-# board size, followed by New Game. The board's border is checked pixel by pixel against the
+# A player's path through the accelerator keys: F1, Shift+F1, F2 to F7, Ctrl+P and Alt+F4, the
+# arrows and Space on a piece, and the Difficulty command answered No, answered Yes and then
+# cancelled, and used to change the board size, followed by New Game. The board's border is checked pixel by pixel against the
 # layout rules for the new size.
 # Usage: player_keys_e2e.sh KREISLA_BINARY HELP_DIR
 set -euo pipefail
@@ -116,6 +116,14 @@ for k in F3 ctrl+p; do
   p_key "$k"
   p_board_moving "$board" || p_fail "second $k: the piece stands still"
 done
+# The piece moved, turned and dropped: blocks of the palette's main colours on the board, and
+# the next piece flies.
+p_key Left Right Up Down space
+block_colours() {
+  convert "$root/screen.png" -format %c histogram:info:- | grep -q -E '#(FF0000|4040FF|00FF00)'
+}
+p_snap_until 5 block_colours || p_fail "no block colours on the board after a drop"
+p_board_moving "$board" || p_fail "no piece flies after the drop"
 # About during play pauses the game while it is open.
 p_key shift+F1
 if about=$(p_new_window "$wid"); then

@@ -4,7 +4,8 @@
 # and the outer rectangle as they were; Exit from the menu, the window manager's close box (a
 # close request, as openbox sends for its button and for Alt+F4) and SIGTERM each end the game,
 # leaving whole files that the next start reads. Then what the desktop learns of the window: its
-# icons, its minimum size and its class; and under openbox, a pause while it is minimised.
+# icons, its minimum size and its class; and under openbox, a pause while it is minimised, and
+# three starts and exits with a frame that is only a title bar.
 # Under sway the compositor places the window (a Wayland client can neither place itself nor
 # learn its place): the steps about the position are skipped there, the size and "LastPos" kept.
 # Usage: player_window_e2e.sh KREISLA_BINARY
@@ -143,6 +144,31 @@ elif [[ $E2E_WM != bare ]]; then
 fi
 p_key alt+F4
 p_expect_exit "Alt+F4 after SIGTERM"
+
+# Under openbox once more with a frame that is only a title bar (no border at the sides, no
+# handle at the bottom): three starts and exits from a fresh store keep the default rectangle.
+if [[ $E2E_WM == openbox ]]; then
+  mkdir -p "$HOME/.themes/TitleOnly/openbox-3"
+  printf '%s\n' 'border.width: 0' 'window.handle.width: 0' 'window.client.padding.width: 0' \
+    'window.client.padding.height: 0' 'padding.width: 1' >"$HOME/.themes/TitleOnly/openbox-3/themerc"
+  cat >"$root/rc.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc"><theme><name>TitleOnly</name></theme></openbox_config>
+XML
+  old_wm=$(xprop -root _NET_SUPPORTING_WM_CHECK)
+  openbox --replace --config-file "$root/rc.xml" --sm-disable >"$root/wm-title-only.log" 2>&1 &
+  e2e_track $!
+  replaced() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' &&
+    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK) != "$old_wm" ]]; }
+  e2e_wait_for 10 replaced || p_fail "openbox with the title-only theme did not take over"
+  cp "$e2e_reg" "$root/store.title-only"
+  rm -f "$e2e_reg"
+  for round in 1 2 3; do
+    start_and_end "title-only-$round" wm-alt-f4 "$first_outer"
+    [[ $(p_reg LastPos) == "$first_pos" ]] || p_fail "title-only frame, exit $round: LastPos $(p_reg LastPos)"
+  done
+  cp "$root/store.title-only" "$e2e_reg"
+fi
 
 # The class follows the installed program's name, whatever the language.
 mkdir -p "$root/bin"

@@ -11,7 +11,11 @@ window() {
         wid=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | grep -vx "${last_window:-none}" | head -n 1 || true)
         if [[ -n $wid ]]; then
             last_window=$wid
-            sleep 0.4  # let it finish showing (and the window manager frame it)
+            # Shown once mapped and, under a window manager, framed.
+            if [[ $E2E_WM != bare ]]; then
+                setup_framed() { xprop -id "$last_window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+                e2e_wait_for 5 setup_framed || true
+            fi
             return 0
         fi
         sleep 0.1
