@@ -11,18 +11,17 @@ window() {
         wid=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | grep -vx "${last_window:-none}" | head -n 1 || true)
         if [[ -n $wid ]]; then
             last_window=$wid
-            # Shown once mapped and, under a window manager, framed.
-            if [[ $E2E_WM != bare ]]; then
-                setup_framed() { xprop -id "$last_window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
-                e2e_wait_for 5 setup_framed || true
-            fi
+            sleep 0.4  # let it finish showing (and the window manager frame it)
             return 0
         fi
         sleep 0.1
     done
     e2e_fail "no window named \"$pattern\""
 }
-keys() { e2e_key "$last_window" "$@"; }
+# Keys to the last dialog found, then a moment's pause: the scripts type paths with xdotool
+# right after, whose letters outside the keymap are mapped on the fly and lost when they race
+# the keys before them.
+keys() { e2e_key "$last_window" "$@"; sleep 0.2; }
 
 # In the language dialog: "English", the first of its two radio buttons (it has no mnemonic),
 # chosen by a click on its label.
