@@ -1,5 +1,5 @@
-// Handing the keyboard to one of the program's windows, where the display lets a program do so.
 #pragma once
+// Handing the keyboard to one of the program's windows, where the display lets a program do so.
 
 class QWidget;
 
