@@ -5,6 +5,7 @@
 #include "platform/dialog_units.h"
 #include "platform/gdi.h"
 #include "platform/window_placement.h"
+#include "platform/window_focus.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -53,7 +54,7 @@ void DialogWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     ask_for_dialog_functions(this);
     // Without a window manager nothing activates a new window, and its keys would be lost.
-    activateWindow();
+    give_keyboard_to(this);
     if (dialog_.initial_focus)
         dialog_.initial_focus->setFocus(Qt::OtherFocusReason);
     // The procedure hears "shown" once the dialog is active and takes keys; a window
@@ -199,7 +200,7 @@ int run_dialog(QWidget* owner, const DialogTemplate& t, std::span<const DialogCo
     dialog.ended = true;  // no message reaches the procedure while the window goes
     keep.reset();
     if (owner_window)
-        owner_window->activateWindow();
+        give_keyboard_to(owner_window);
     return result;
 }
 

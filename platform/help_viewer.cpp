@@ -1,5 +1,6 @@
 // The help window: one per process, showing a help file at its contents or at a keyword's topic.
 #include "platform/help_viewer.h"
+#include "platform/window_focus.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -206,7 +207,7 @@ void HelpWindow::open(QWidget* owner, const std::string& path, const QString& ke
     place(owner_window_);
     show();
     raise();
-    activateWindow();
+    give_keyboard_to(this);
     // After show: the anchor's position depends on the laid-out width of the page.
     if (anchor.isEmpty())
         browser_->verticalScrollBar()->setValue(0);
@@ -294,7 +295,7 @@ void HelpWindow::hideEvent(QHideEvent* event) {
     QWidget* target = QApplication::activeModalWidget();
     if (!target || !target->isVisible()) target = opener_;
     if (!target || !target->isVisible()) target = owner_window_;
-    if (target && target->isVisible() && target != this) target->activateWindow();
+    if (target && target->isVisible() && target != this) give_keyboard_to(target);
 }
 
 void HelpWindow::jump_to_position(int position) {

@@ -4,6 +4,7 @@
 #include "platform/dialog_activation.h"
 #include "platform/dialog_frame_hints.h"
 #include "platform/window_placement.h"
+#include "platform/window_focus.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -123,14 +124,14 @@ MessageBoxResult show_message_box(QWidget* owner, std::string_view text, std::st
     box.setDefaultButton(yes_no ? QMessageBox::Yes : QMessageBox::Ok);
     box.setEscapeButton(yes_no ? QMessageBox::No : QMessageBox::Ok);
     // Without a window manager nothing activates the box, and its keys would be lost.
-    QTimer::singleShot(0, &box, [&box] { box.activateWindow(); });
+    QTimer::singleShot(0, &box, [&box] { give_keyboard_to(&box); });
     box.exec();
     const QAbstractButton* clicked = box.clickedButton();
     MessageBoxResult result = yes_no ? MessageBoxResult::no : MessageBoxResult::ok;
     if (yes_no && clicked == box.button(QMessageBox::Yes))
         result = MessageBoxResult::yes;
     if (owner_window)
-        owner_window->activateWindow();
+        give_keyboard_to(owner_window);
     return result;
 }
 

@@ -1,5 +1,6 @@
 // The open-file dialog on Qt's own file dialog: classic filters, default extension and locale.
 #include "platform/open_file_dialog.h"
+#include "platform/window_focus.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -99,7 +100,7 @@ bool ask_open_file_name(QWidget* owner, const OpenFileRequest& request, std::str
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     QLocale::setDefault(previous_default);
     if (owner)
-        owner->activateWindow();
+        give_keyboard_to(owner);
     if (!chosen)
         return false;
     path = QFile::encodeName(with_default_extension(dialog.selectedFiles().first(), request.default_extension)).toStdString();

@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
   desktop-file-utils qt6-translations-l10n
   openbox wmctrl libglib2.0-bin dex qt6-wayland weston
+  sway wtype grim python3
   clang libclang-rt-14-dev clang-tidy
 )
 

@@ -22,6 +22,7 @@
 #include "window/commands.h"
 #include "window/layout.h"
 #include "window/main_window.h"
+#include "platform/window_focus.h"
 
 namespace {
 bool frame_changed();
@@ -200,7 +201,7 @@ void give_keyboard_back() {
         return;
     if (QApplication::activeWindow() || QApplication::activeModalWidget())
         return;  // another window of ours, or the window manager, has the keyboard
-    w->activateWindow();
+    give_keyboard_to(w);
 }
 
 class KeyboardKeeper : public QObject {

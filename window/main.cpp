@@ -1,5 +1,7 @@
 // The game program: start-up, the message loop, and the exit code.
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/display_check.h"
 #include "platform/gdi.h"
@@ -42,5 +44,11 @@ int main(int argc, char** argv) {
         return 0;
     const int code = QApplication::exec();
     write_pending_defaults();  // a window that was never painted
+    // Qt 6.4's Wayland platform now and then hangs in its own teardown, waiting for its event
+    // thread, and a logout would have to kill the game. Everything of ours is on disk by now.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     return code;
 }

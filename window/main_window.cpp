@@ -27,6 +27,7 @@
 #include "window/program_identity.h"
 #include "resources/asset_paths.h"
 #include "window/status.h"
+#include "platform/window_focus.h"
 
 MainWindow main_window;
 
@@ -182,7 +183,7 @@ void show_main_window() {
     for (const int ms : {250, 1000, 3000})
         QTimer::singleShot(ms, w, [] { fit_window_to_frame(); });
     watch_for_lost_keyboard();
-    w->activateWindow();
+    give_keyboard_to(w);
     w->raise();
     main_window.client->setFocus();
     main_window.client->repaint();

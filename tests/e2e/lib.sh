@@ -1,17 +1,29 @@
-# Shared start-up of the end-to-end scripts: an isolated home, an X server of our own (it picks
-# its display number itself), optionally a window manager, screenshots, and the cleanup of
-# everything a script started. Source it, then call e2e_init and e2e_start_display.
+# Shared start-up of the end-to-end scripts: an isolated home, a display of our own (an X server
+# that picks its display number itself, or a Wayland compositor), optionally a window manager,
+# screenshots, and the cleanup of everything a script started. Source it, then call e2e_init and
+# e2e_start_display.
 #
 # E2E_WM=openbox runs the script under openbox, which frames windows as a desktop does;
-# E2E_WM=bare (the default) leaves the X server without a window manager. CTest registers every
-# script once for each (tests/e2e/CMakeLists.txt). E2E_SHOTS names a folder for screenshots.
+# E2E_WM=bare (the default) leaves the X server without a window manager; E2E_WM=sway runs the
+# programs as native Wayland clients under a headless sway (E2E_SCALE=2 for an output at scale
+# 2), as an unprivileged user when the script runs as root (sway refuses root). CTest registers
+# every script for each (tests/e2e/CMakeLists.txt). E2E_SHOTS names a folder for screenshots.
+#
+# The scripts reach the display only through the functions below, whatever the backend: start a
+# program (e2e_run), find its windows (e2e_window_of, e2e_window_named, e2e_windows_of), their
+# titles and rectangles, send keys, text and clicks (e2e_key, e2e_type, e2e_click), take
+# pictures (e2e_snap, e2e_shot) and wait for a condition (e2e_wait_for). Window ids are X ids,
+# or sway's container ids.
 #
 # After e2e_init: $root (a fresh temporary directory, removed at exit), HOME, XDG_CONFIG_HOME,
 # XDG_DATA_HOME and XDG_RUNTIME_DIR inside it, $root/work as the working directory, and $e2e_reg,
 # the settings store the game writes.
 
 E2E_WM=${E2E_WM:-bare}
+E2E_SCALE=${E2E_SCALE:-1}
 e2e_pids=()
+e2e_uid="" e2e_gid=""    # the user the Wayland compositor and the programs run as (sway, as root)
+e2e_sway_user=kreisla-e2e
 
 e2e_require() {
   local tool
@@ -20,12 +32,14 @@ e2e_require() {
   done
 }
 
+# Ends what the script started, newest first (the programs before their display), each given
+# ten seconds before it is killed.
 e2e_cleanup() {
-  local pid
-  for pid in "${e2e_pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in "${e2e_pids[@]}"; do
+  local pid i
+  for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do
+    pid=${e2e_pids[i]}
+    kill "$pid" 2>/dev/null || continue
+    e2e_wait_gone "$pid" 10 || kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
   [[ -n ${root:-} ]] && rm -rf "$root"
@@ -41,9 +55,24 @@ e2e_forget() {
   e2e_pids=("${kept[@]}")
 }
 
+# Polls COMMAND... every 50 ms until it succeeds; false after SECONDS.
+e2e_wait_for() {
+  local seconds=$1 deadline
+  shift
+  deadline=$((SECONDS + seconds))
+  until "$@"; do
+    ((SECONDS <= deadline)) || return 1
+    sleep 0.05
+  done
+}
+
 e2e_init() {
-  e2e_require Xvfb xdotool xdpyinfo import
-  [[ $E2E_WM == bare ]] || e2e_require "$E2E_WM" xprop xwininfo
+  if [[ $E2E_WM == sway ]]; then
+    e2e_require sway swaymsg wtype grim python3 convert
+  else
+    e2e_require Xvfb xdotool xdpyinfo import
+    [[ $E2E_WM == bare ]] || e2e_require "$E2E_WM" xprop xwininfo
+  fi
   root=$(mktemp -d /tmp/kreisla-e2e-XXXXXX)
   trap e2e_cleanup EXIT
   export HOME=$root/home
@@ -54,24 +83,69 @@ e2e_init() {
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
   e2e_reg=$XDG_CONFIG_HOME/Brimtide/registry/current_user.txt
   if [[ -n ${E2E_SHOTS:-} ]]; then mkdir -p "$E2E_SHOTS"; fi
+  if [[ $E2E_WM == sway && $(id -u) == 0 ]]; then
+    e2e_require setpriv useradd
+    id -u "$e2e_sway_user" >/dev/null 2>&1 ||
+      useradd -M -r -d /nonexistent -s /usr/sbin/nologin "$e2e_sway_user" 2>/dev/null ||
+      id -u "$e2e_sway_user" >/dev/null 2>&1 ||   # made meanwhile by a test running alongside
+      { echo "SKIP: no user $e2e_sway_user for sway"; exit 77; }
+    e2e_uid=$(id -u "$e2e_sway_user") e2e_gid=$(id -g "$e2e_sway_user")
+    chown -R "$e2e_uid:$e2e_gid" "$root"
+  fi
   cd "$root/work"
 }
 
+# Starts a program in the background as the display's user: `e2e_run PROGRAM ARGS... &`. Under
+# sway as root that is the test's user, with the files of $root handed to it first (the script
+# may have written some). The background job becomes the program itself, so $! is its process
+# id: signals and exit codes reach the program, not a wrapper.
+e2e_run() {
+  if [[ -n $e2e_uid ]]; then
+    chown -R "$e2e_uid:$e2e_gid" "$root"
+    exec setpriv --reuid="$e2e_uid" --regid="$e2e_gid" --clear-groups -- "$@"
+  fi
+  exec "$@"
+}
+
 e2e_fail() {
-  echo "FAIL ($E2E_WM): $*" >&2
+  echo "FAIL ($(e2e_variant)): $*" >&2
   e2e_shot failure 2>/dev/null || true
   exit 1
+}
+
+# The backend's name in messages and screenshot names: bare, openbox, sway or sway2 (scale 2).
+e2e_variant() {
+  if [[ $E2E_WM == sway && $E2E_SCALE != 1 ]]; then echo "sway$E2E_SCALE"; else echo "$E2E_WM"; fi
+}
+
+# A screenshot of the whole screen to FILE.
+e2e_snap() {
+  if [[ $E2E_WM == sway ]]; then grim "$1" 2>/dev/null; else import -window root "$1"; fi
 }
 
 # A screenshot of the whole screen into E2E_SHOTS (nothing when it is not set).
 e2e_shot() {
   [[ -n ${E2E_SHOTS:-} ]] || return 0
-  import -window root "$E2E_SHOTS/$E2E_WM-$1.png"
+  e2e_snap "$E2E_SHOTS/$(e2e_variant)-$1.png"
 }
 
-# The X server, SCREEN as Xvfb takes it (default 1024x768x24), then the window manager when asked.
+# The display's size in screen pixels: "w h".
+e2e_screen_size() {
+  if [[ $E2E_WM == sway ]]; then
+    echo "$e2e_screen_w $e2e_screen_h"
+  else
+    xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}'
+  fi
+}
+
+# The display, SCREEN as Xvfb takes it (default 1024x768x24), then the window manager when asked.
+# Under sway the output has the same size in logical pixels (E2E_SCALE times as many real ones).
 e2e_start_display() {
   local screen=${1:-1024x768x24} pid attempt number _
+  if [[ $E2E_WM == sway ]]; then
+    e2e_start_sway "$screen"
+    return 0
+  fi
   # Two X servers starting at once on a busy machine can both pick the same free number: the
   # loser leaves, and the display it named is the other's. The server is ours while it runs and
   # answers; otherwise it is started again.
@@ -123,11 +197,99 @@ e2e_start_display() {
   esac
 }
 
+# A headless sway with one output of SCREEN (logical pixels) at E2E_SCALE; every window floats,
+# so that it keeps the size it asks for. Its socket and IPC land in XDG_RUNTIME_DIR.
+e2e_start_sway() {
+  local w h
+  IFS=x read -r w h _ <<<"$1"
+  e2e_screen_w=$((w * E2E_SCALE)) e2e_screen_h=$((h * E2E_SCALE))
+  cat >"$root/sway.config" <<CONFIG
+output HEADLESS-1 resolution ${e2e_screen_w}x${e2e_screen_h} scale $E2E_SCALE
+for_window [app_id=".*"] floating enable
+workspace 1
+CONFIG
+  WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    e2e_run sway -c "$root/sway.config" >"$root/sway.log" 2>&1 &
+  e2e_sway_pid=$!
+  e2e_track "$e2e_sway_pid"
+  e2e_sway_ready() {
+    kill -0 "$e2e_sway_pid" 2>/dev/null || return 0
+    compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" >/dev/null && compgen -G "$XDG_RUNTIME_DIR/wayland-[0-9]" >/dev/null
+  }
+  e2e_wait_for 20 e2e_sway_ready
+  kill -0 "$e2e_sway_pid" 2>/dev/null || e2e_fail "sway did not start: $(tail -n 5 "$root/sway.log")"
+  SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" | head -n 1) ||
+    e2e_fail "sway opened no IPC socket: $(tail -n 5 "$root/sway.log")"
+  WAYLAND_DISPLAY=$(basename "$(compgen -G "$XDG_RUNTIME_DIR/wayland-[0-9]" | head -n 1)")
+  export SWAYSOCK WAYLAND_DISPLAY QT_QPA_PLATFORM=wayland
+  unset DISPLAY
+  e2e_wait_for 10 eval 'swaymsg -t get_outputs 2>/dev/null | grep -q HEADLESS' ||
+    e2e_fail "sway shows no output: $(tail -n 5 "$root/sway.log")"
+  # A keyboard on the seat from the start, before any program: a client binds its keyboard only
+  # while the seat has one, and a headless seat has none but wtype's while they run.
+  wtype -s 2000000000 >/dev/null 2>&1 &
+  e2e_track $!
+  seat_has_keyboard() { swaymsg -r -t get_inputs 2>/dev/null | grep -q '"type": "keyboard"'; }
+  e2e_wait_for 10 seat_has_keyboard || e2e_fail "no keyboard on sway's seat"
+  # Qt's Wayland platform leaves allocations of its own at exit in a sanitized build, some in a
+  # plugin already unloaded (no suppression can name it): no leak check for these runs.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+}
+
+# sway's windows, one a line, oldest first, tab-separated: id pid urgent focused, the client's
+# rectangle x y w h, the outer one (with sway's title bar and border) x y w h, the title and the
+# app id; rectangles in screen pixels.
+e2e_sway_views_py='
+import json, sys
+scale = int(sys.argv[1])
+rows = []
+def walk(n):
+    if n.get("type") in ("con", "floating_con") and n.get("pid"):
+        r, w = n["rect"], n["window_rect"]
+        d = n.get("deco_rect") or {"height": 0}
+        # A floating container rect starts below its title bar, which deco_rect gives.
+        top = d["height"] if n["type"] == "floating_con" else 0
+        rows.append([n["id"], n["pid"], int(bool(n.get("urgent"))), int(bool(n.get("focused"))),
+                     r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"],
+                     r["x"], r["y"] - top, r["width"], r["height"] + top, n.get("name") or "",
+                     n.get("app_id") or ""])
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        walk(c)
+try:
+    walk(json.load(sys.stdin))
+except ValueError:
+    pass
+for row in sorted(rows):
+    print("\t".join(str(v * scale) if 4 <= i < 12 else str(v) for i, v in enumerate(row)))
+'
+e2e_sway_views() { swaymsg -r -t get_tree 2>/dev/null | python3 -c "$e2e_sway_views_py" "$E2E_SCALE"; }
+
+# The visible windows of process PID, one id a line, oldest first.
+e2e_windows_of() {
+  if [[ $E2E_WM == sway ]]; then
+    e2e_sway_views | awk -F'\t' -v p="$1" '$2 == p { print $1 }'
+  else
+    xdotool search --onlyvisible --pid "$1" 2>/dev/null || true
+  fi
+}
+
+# A window's title.
+e2e_title() {
+  if [[ $E2E_WM == sway ]]; then
+    e2e_sway_views | awk -F'\t' -v id="$1" '$1 == id { print $13 }'
+  else
+    xdotool getwindowname "$1" 2>/dev/null
+  fi
+}
+
+# A Wayland window's app id (sway only).
+e2e_app_id() { e2e_sway_views | awk -F'\t' -v id="$1" '$1 == id { print $14 }'; }
+
 # The first visible window of a process, waiting up to SECONDS (default 20) for it.
 e2e_window_of() {
   local pid=$1 seconds=${2:-20} wid _
   for _ in $(seq $((seconds * 10))); do
-    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
+    wid=$(e2e_windows_of "$pid" | head -n 1)
     [[ -n $wid ]] && { echo "$wid"; return 0; }
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.1
@@ -135,24 +297,143 @@ e2e_window_of() {
   return 1
 }
 
-# The newest visible window whose title matches PATTERN, waiting up to SECONDS (default 10).
+# The newest visible window whose title matches PATTERN (an extended regular expression),
+# waiting up to SECONDS (default 10).
 e2e_window_named() {
   local pattern=$1 seconds=${2:-10} wid _
   for _ in $(seq $((seconds * 10))); do
-    wid=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | tail -n 1 || true)
+    if [[ $E2E_WM == sway ]]; then
+      wid=$(e2e_sway_views | awk -F'\t' -v p="$pattern" '$13 ~ p { id = $1 } END { print id }')
+    else
+      wid=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | tail -n 1 || true)
+    fi
     [[ -n $wid ]] && { echo "$wid"; return 0; }
     sleep 0.1
   done
   return 1
 }
 
-# Keys to a window, focused first (a bare X server focuses nothing by itself).
+# No window may ask for attention by itself: under sway, a window marked urgent fails the test
+# (an X window manager shows no such mark that a script could read as reliably). One case is
+# Qt's own and only logged: Qt 6.4 asks for an activation of the window it has just seen become
+# active, and when the compositor has meanwhile given the focus to a dialog of the same program
+# that opened straight after (the name dialog after the game-over box), the owner is marked.
+e2e_check_urgent() {
+  [[ $E2E_WM == sway ]] || return 0
+  local views urgent
+  views=$(e2e_sway_views)
+  urgent=$(awk -F'\t' '$3 == 1 { print $2 }' <<<"$views" | sort -u)
+  [[ -n $urgent ]] || return 0
+  if [[ $(wc -l <<<"$urgent") == 1 ]] &&
+     awk -F'\t' -v p="$urgent" '$2 == p && $4 == 1 && $3 == 0 { found = 1 } END { exit !found }' <<<"$views"; then
+    echo "sway: $(awk -F'\t' '$3 == 1 { print $13 }' <<<"$views" | head -n 1) marked urgent while a dialog of its own has the focus${1:+ ($1)}" >&2
+    return 0
+  fi
+  e2e_fail "a window asks for attention (urgent): $(awk -F'\t' '$3 == 1 { print $13 }' <<<"$views" | tr '\n' ' ')${1:+ ($1)}"
+}
+
+# xdotool's key names ("alt+F4", "Return", "ctrl+a") as wtype's arguments.
+e2e_wtype_keys() {
+  local key mods mod
+  for key in "$@"; do
+    IFS=+ read -r -a mods <<<"$key"
+    key=${mods[-1]}
+    unset 'mods[-1]'
+    for mod in "${mods[@]}"; do printf '%s\n' -M "$mod"; done
+    printf '%s\n' -k "$key"
+    for mod in "${mods[@]}"; do printf '%s\n' -m "$mod"; done
+  done
+}
+
+# wtype with ARGS to window WID (or to whatever has the focus when WID is empty), focused first
+# when it is not. (The seat's lasting keyboard, made at sway's start, is why a new wtype
+# keyboard's keys reach a window that already has the focus.)
+e2e_wtype_to() {
+  local wid=$1
+  shift
+  if [[ -n $wid ]] && ! e2e_sway_views | awk -F'\t' -v id="$wid" '$1 == id && $4 == 1 { f = 1 } END { exit !f }'; then
+    swaymsg "[con_id=$wid] focus" >/dev/null 2>&1 || true
+  fi
+  wtype "$@" || true
+}
+
+# Keys to a window, focused first (a bare X server focuses nothing by itself). Each key is done
+# when it returns; what it causes is for the caller to wait for.
 e2e_key() {
   local wid=$1
   shift
+  if [[ $E2E_WM == sway ]]; then
+    local args
+    mapfile -t args < <(e2e_wtype_keys "$@")
+    e2e_wtype_to "$wid" -d 60 "${args[@]}"
+    e2e_check_urgent "after $*"
+    return 0
+  fi
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
   xdotool key --delay 60 "$@"
-  sleep 0.2
+}
+
+# Keys to whatever window has the keyboard now (a menu's pop-up, a dialog the game opened).
+e2e_key_here() {
+  if [[ $E2E_WM == sway ]]; then
+    local args
+    mapfile -t args < <(e2e_wtype_keys "$@")
+    e2e_wtype_to "" -d 60 "${args[@]}"
+    e2e_check_urgent "after $*"
+  else
+    xdotool key --delay 60 "$@"
+  fi
+}
+
+# A menu's item by its mnemonics: ALT_KEY opens the pop-up ("alt+s"), ITEM_KEY chooses in it.
+# Under sway the pop-up is no window of the tree to wait for: one wtype gives both keys, which
+# the game takes in order (the pop-up opens on the first).
+e2e_menu_key() {
+  local wid=$1 open=$2 item=$3
+  if [[ $E2E_WM == sway ]]; then
+    local first second
+    mapfile -t first < <(e2e_wtype_keys "$open")
+    mapfile -t second < <(e2e_wtype_keys "$item")
+    e2e_wtype_to "$wid" -d 60 "${first[@]}" "${second[@]}"
+    e2e_check_urgent "after $open $item"
+  else
+    e2e_key "$wid" "$open" "$item"
+  fi
+}
+
+# TEXT typed into window WID (empty: to whatever has the keyboard).
+e2e_type() {
+  local wid=$1 text=$2
+  if [[ $E2E_WM == sway ]]; then
+    e2e_wtype_to "$wid" -d 30 -- "$text"
+    e2e_check_urgent "after typing $text"
+  else
+    [[ -z $wid ]] || xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    xdotool type --delay 40 "$text"
+  fi
+}
+
+# A click with BUTTON (default 1; 4 and 5 turn the wheel) at X, Y of a window's client area, in
+# screen pixels, COUNT times (default 1). False where there is no pointer (sway).
+e2e_click() {
+  local wid=$1 x=$2 y=$3 button=${4:-1} count=${5:-1} cx cy _
+  if [[ $E2E_WM == sway ]]; then
+    # A headless sway's seat has no pointer (only wtype's keyboard while it runs): nothing to
+    # click with. The caller skips what the click was for.
+    echo "sway: no pointer on the headless seat: click skipped" >&2
+    return 1
+  fi
+  read -r cx cy _ _ <<<"$(e2e_client_geometry "$wid")"
+  xdotool mousemove --sync $((cx + x)) $((cy + y)) click --repeat "$count" --delay 80 "$button"
+}
+
+# Moves a top-level window's outer corner to X, Y (screen pixels) as the desktop does.
+e2e_move() {
+  if [[ $E2E_WM == sway ]]; then
+    swaymsg "[con_id=$1] move position $(($2 / E2E_SCALE)) $(($3 / E2E_SCALE))" >/dev/null
+  else
+    xdotool windowmove "$1" "$2" "$3"
+  fi
 }
 
 # Waits up to SECONDS (default 10) for a process to end; false when it is still running.
@@ -168,12 +449,20 @@ e2e_wait_gone() {
 # A window's own rectangle on the screen, without a frame: "x y w h". (xdotool's geometry adds
 # the frame's offset a second time once a window manager has reparented the window.)
 e2e_client_geometry() {
+  if [[ $E2E_WM == sway ]]; then
+    e2e_sway_views | awk -F'\t' -v id="$1" '$1 == id { print $5, $6, $7, $8 }'
+    return 0
+  fi
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
     /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print x, y, w, h}'
 }
 
 # The outer rectangle of a top-level window as the window manager framed it: "x y w h".
 e2e_outer_geometry() {
+  if [[ $E2E_WM == sway ]]; then
+    e2e_sway_views | awk -F'\t' -v id="$1" '$1 == id { print $9, $10, $11, $12 }'
+    return 0
+  fi
   local wid=$1 frame X Y WIDTH HEIGHT
   frame=$(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
   read -r X Y WIDTH HEIGHT <<<"$(e2e_client_geometry "$wid")"
@@ -188,6 +477,7 @@ e2e_outer_geometry() {
 # good. Call it while a program of the test is connected: the X server resets its keymap when its
 # last client leaves.
 e2e_keymap_with_umlauts() {
+  [[ $E2E_WM != sway ]] || return 0   # wtype brings every letter in its own keymap
   command -v xkbcomp >/dev/null || return 0
   xkbcomp -w 0 "$DISPLAY" "$root/keymap.xkb" 2>/dev/null || return 0
   awk '/^xkb_symbols/ { s = 1 }

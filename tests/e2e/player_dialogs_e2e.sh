@@ -31,7 +31,7 @@ asked_functions() {
 # close box only where closing does something (NO_CLOSE: the name dialog, which ignores it).
 check_functions() {
   local what=$1 win=$2 no_close=${3:-} f
-  [[ $E2E_WM == bare ]] && return 0
+  [[ $E2E_WM == openbox ]] || return 0   # X window hints: only a window manager on X reads them
   f=$(asked_functions "$win")
   if [[ $f == all ]] || ((f & (0x2 | 0x8 | 0x10))); then
     p_fail "$what: asks the window manager for the functions $f (resize, minimise or maximise among them)"
@@ -47,7 +47,6 @@ dialog() {
   shift
   # shellcheck disable=SC2086
   w=$(p_new_window "$wid" $helps "$@") || { p_fail "$what: did not open"; return 1; }
-  sleep 0.5
   p_snap "$what"
   p_over_main "$w" || p_fail "$what: opens at $(p_geometry "$w"), away from the game at $(p_geometry "$wid")"
   echo "$w"
@@ -84,23 +83,29 @@ click_table_help() {
 # dialog stays open all along.
 help_from_dialog() {
   local what=$1 dlg=$2 key=$3 contents_key=$4 help first scrolled x y w h
-  if [[ $key == click:* ]]; then "${key#click:}" "$dlg"; else p_key_to "$dlg" "$key"; fi
+  if [[ $key == click:* ]]; then
+    "${key#click:}" "$dlg" || { echo "$what: its help is opened only by a click: skipped"; return 0; }
+  else
+    p_key_to "$dlg" "$key"
+  fi
   help=$(p_window_titled "*'97 – *") || { p_fail "$what: no help window"; return 0; }
   helps+=" $help"
-  sleep 0.5
   p_snap "$what-help"
   p_help_over_main "$help" ||
     p_fail "$what: the help opens at $(e2e_outer_geometry "$help"), not beside the game at $(e2e_outer_geometry "$wid")"
   p_above "$help" "$wid" || p_fail "$what: the help opens behind the game"
   first=$(window_sum "$help" "$dlg")
   read -r x y w h <<<"$(p_geometry "$help")"
-  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click --repeat 6 --delay 80 5
-  sleep 0.5
-  scrolled=$(window_sum "$help" "$dlg")
-  p_snap "$what-help-scrolled"
-  [[ $scrolled != "$first" ]] || p_fail "$what: the help does not scroll while the dialog is open"
+  p_differs_from() { scrolled=$(window_sum "$help" "$dlg"); [[ $scrolled != "$1" ]]; }
+  if e2e_click "$help" $((w / 2)) $((h / 2)) 5 6; then
+    e2e_wait_for 3 p_differs_from "$first" || p_fail "$what: the help does not scroll while the dialog is open"
+    p_snap "$what-help-scrolled"
+  else
+    scrolled=$first
+  fi
   p_key_to "$help" "$contents_key"
-  [[ $(window_sum "$help" "$dlg") != "$scrolled" ]] || p_fail "$what: the help's contents button does nothing"
+  local was=$scrolled
+  e2e_wait_for 3 p_differs_from "$was" || p_fail "$what: the help's contents button does nothing"
   p_key_to "$help" Escape
   p_window_gone "$help" || p_fail "$what: the help does not close"
   p_visible "$dlg" || p_fail "$what: the dialog closed with its help"
@@ -112,11 +117,11 @@ name_dialog() {
   dlg=$(dialog "$what" "$wid") || return 0
   check_functions "$what" "$dlg" no-close
   p_key_to "$dlg" Escape
-  sleep 0.3
-  p_visible "$dlg" || { p_fail "$what: Escape closed the name dialog"; return 0; }
+  # Nothing to wait for but the lack of an effect: a second's grace for the key to close it.
+  p_gone() { ! p_visible "$dlg"; }
+  ! e2e_wait_for 1 p_gone || { p_fail "$what: Escape closed the name dialog"; return 0; }
   help_from_dialog "$what" "$dlg" "$help_key" "$contents_key"
-  xdotool windowfocus --sync "$dlg" 2>/dev/null || true
-  xdotool type --delay 60 "$name"
+  e2e_type "$dlg" "$name"
   p_snap "$what-typed"
   p_key_to "$dlg" "$button"
   p_window_gone "$dlg" || p_fail "$what: $button does not close the name dialog"
@@ -126,7 +131,7 @@ helps=""  # help windows seen so far: never taken for a dialog
 p_start
 # With the game connected: the X server resets its keymap when its last client leaves.
 e2e_keymap_with_umlauts || p_fail "no umlaut in the keymap"
-wid_title=$(xdotool getwindowname "$wid")
+wid_title=$(e2e_title "$wid")
 [[ $wid_title == "Kreisla '97" ]] || p_fail "German title at the start: $wid_title"
 
 # German: End Game before any game offers 0 points at level 0, which beats every row.
@@ -134,7 +139,7 @@ p_key F4
 box=$(dialog de-game-over) && check_functions de-game-over "$box" && p_key_to "$box" Return
 name_dialog de-name alt+h alt+i "Jörg" alt+e           # Export: writes the file, enters the name
 if table=$(dialog de-table); then
-  [[ $(xdotool getwindowname "$table") == "Kreisla '97" ]] || p_fail "German table caption"
+  [[ $(e2e_title "$table") == "Kreisla '97" ]] || p_fail "German table caption"
   check_functions de-table "$table"
   help_from_dialog de-table "$table" click:click_table_help alt+i
   p_key_to "$table" Escape
@@ -146,7 +151,7 @@ if table=$(dialog de-F5-table); then
   p_key_to "$table" alt+i
   if files=$(dialog de-import-dialog "$table"); then
     p_key_to "$files" ctrl+a
-    xdotool type --delay 30 "$root/work/other.kla"
+    e2e_type "$files" "$root/work/other.kla"
     p_key_to "$files" Return
     p_window_gone "$files" || p_fail "the import's file dialog stays open"
   fi
@@ -161,14 +166,18 @@ fi
 click_board_then() {
   local what=$1 win=$2 key=$3 h
   read -r _ _ _ h <<<"$(p_geometry "$wid")"
-  p_click "$wid" $((8 * p_scale)) $((h - 40 * p_scale))
+  if ! p_click "$wid" $((8 * p_scale)) $((h - 40 * p_scale)); then
+    echo "$what: no click on the board here; $key goes to the open window"
+    p_key_to "$win" "$key"
+    return 0
+  fi
   sleep 0.3
   local w
   for w in $(p_windows); do   # handing the keyboard on asks for no attention
     xprop -id "$w" _NET_WM_STATE WM_HINTS 2>/dev/null | grep -q -i 'DEMANDS_ATTENTION\|urgency' &&
-      p_fail "$what: window $(xdotool getwindowname "$w") asks for attention after the click"
+      p_fail "$what: window $(e2e_title "$w") asks for attention after the click"
   done
-  xdotool key --delay 60 "$key"
+  e2e_key_here "$key"
   if ! p_window_gone "$win"; then
     p_fail "$what: after a click on the game's window, $key does not reach the open window"
     p_key_to "$win" "$key"
@@ -177,13 +186,13 @@ click_board_then() {
 
 # English: a game begun and ended at once.
 p_key F7
+p_reg_becomes Language English || p_fail "F7: Language is $(p_reg Language)"
 p_key F2
-sleep 0.5
 p_key F4
 box=$(dialog en-game-over) && click_board_then "game-over box" "$box" Return
 name_dialog en-name alt+h alt+c "abc" Return
 if table=$(dialog en-table); then
-  [[ $(xdotool getwindowname "$table") == "Whirlytiles '97" ]] || p_fail "English table caption"
+  [[ $(e2e_title "$table") == "Whirlytiles '97" ]] || p_fail "English table caption"
   p_key_to "$table" Escape
 fi
 p_key F5

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# A player's path through the accelerator keys: F1, Shift+F1, F2 to F7, Ctrl+P and Alt+F4, and
-# the Difficulty command answered No, answered Yes and then cancelled, and used to change the
-# board size, followed by New Game. The board's border is checked pixel by pixel against the
+# A player's path through the accelerator keys: F1, Shift+F1, F2 to F7, Ctrl+P and Alt+F4, the
+# arrows and Space on a piece, and the Difficulty command answered No, answered Yes and then
+# cancelled, and used to change the board size, followed by New Game. The board's border is checked pixel by pixel against the
 # layout rules for the new size.
 # Usage: player_keys_e2e.sh KREISLA_BINARY HELP_DIR
 set -euo pipefail
@@ -49,12 +49,10 @@ change_board_size() {
   local key=$1 dialog
   p_key F6
   dialog=$(p_new_window "$wid") || { p_fail "F6: no options dialog"; return 0; }
-  sleep 0.5
   p_key_to "$dialog" alt+d "$key"
   p_snap "options-$key"
-  xdotool key Return
+  p_key_to "$dialog" Return
   p_window_gone "$dialog" || p_fail "the options dialog stays open after OK"
-  sleep 0.3
 }
 
 # A box or dialog that a key opened: keeps a screenshot, answers it with KEYS.
@@ -62,7 +60,6 @@ answer() {
   local what=$1 w
   shift
   w=$(p_new_window "$wid") || { p_fail "$what: nothing opened"; return 1; }
-  sleep 0.4
   p_snap "$what"
   p_over_main "$w" || p_fail "$what: opens at $(p_geometry "$w"), away from the game at $(p_geometry "$wid")"
   p_key_to "$w" "$@"
@@ -77,6 +74,7 @@ answer() {
 
 p_start
 p_key F7                                           # the Difficulty texts below are English
+p_reg_becomes Language English || p_fail "F7 at the start: Language is $(p_reg Language)"
 p_snap start
 board=$(p_find_board) || e2e_fail "no board border on the screen"
 empty=$(p_board_sum "$board")
@@ -96,7 +94,7 @@ p_key shift+F1
 answer shift-F1-about Return
 p_key F1
 help=$(p_new_window "$wid") || p_fail "F1: no help window"
-[[ $(xdotool getwindowname "${help:-0}" 2>/dev/null) == *Help* ]] || p_fail "F1: not the English help"
+[[ $(e2e_title "${help:-0}") == *Help* ]] || p_fail "F1: not the English help"
 p_snap F1-help
 p_help_over_main "${help:-0}" ||
   p_fail "F1: the help opens at $(e2e_outer_geometry "${help:-0}"), not beside the game at $(e2e_outer_geometry "$wid")"
@@ -106,8 +104,7 @@ p_window_gone "${help:-0}" || p_fail "the help does not close on Escape"
 
 # F2 typed straight after the help closed, to whatever has the keyboard: the game must have it
 # back. Then the pause keys: F3 and Ctrl+P each stop the piece and start it again.
-sleep 0.3
-xdotool key F2
+e2e_key_here F2
 if ! p_board_moving "$board"; then
   p_fail "after the help closed the keyboard does not reach the game"
   p_key F2
@@ -115,14 +112,22 @@ if ! p_board_moving "$board"; then
 fi
 for k in F3 ctrl+p; do
   p_key "$k"
-  p_board_moving "$board" && p_fail "$k: the piece still flies"
+  p_board_still "$board" || p_fail "$k: the piece still flies"
   p_key "$k"
   p_board_moving "$board" || p_fail "second $k: the piece stands still"
 done
+# The piece moved, turned and dropped: blocks of the palette's main colours on the board, and
+# the next piece flies.
+p_key Left Right Up Down space
+block_colours() {
+  convert "$root/screen.png" -format %c histogram:info:- | grep -q -E '#(FF0000|4040FF|00FF00)'
+}
+p_snap_until 5 block_colours || p_fail "no block colours on the board after a drop"
+p_board_moving "$board" || p_fail "no piece flies after the drop"
 # About during play pauses the game while it is open.
 p_key shift+F1
 if about=$(p_new_window "$wid"); then
-  p_board_moving "$board" && p_fail "the game runs on while About is open"
+  p_board_still "$board" || p_fail "the game runs on while About is open"
   p_key_to "$about" Return
   p_window_gone "$about" || p_fail "About stays open"
   p_board_moving "$board" || p_fail "the game does not go on after About"
@@ -142,9 +147,9 @@ p_board_moving "$board" || p_fail "F6, No: the game does not go on"
 p_key F6
 answer F6-question-yes y
 answer F6-options-cancel Escape
-p_snap
-[[ $(p_board_sum "$board") == "$empty" ]] || p_fail "F6, Yes, Cancel: the board is not empty"
-p_board_moving "$board" && p_fail "F6, Yes, Cancel: the game still runs"
+board_empty() { [[ $(p_board_sum "$board") == "$empty" ]]; }
+p_snap_until 3 board_empty || p_fail "F6, Yes, Cancel: the board is not empty"
+p_board_still "$board" || p_fail "F6, Yes, Cancel: the game still runs"
 [[ $(p_reg Options) == "$options_before" ]] || p_fail "F6, Cancel: the options changed to $(p_reg Options)"
 
 # New board sizes, each confirmed, then New Game at that size.
@@ -153,31 +158,37 @@ for case in "End 41" "Home 13"; do
   change_board_size "$key"
   [[ $(p_reg Options | cut -d, -f3) == $(printf '%05d' "$n") ]] ||
     p_fail "board size $n not stored: Options $(p_reg Options)"
+  if [[ $geometry_checks == 1 ]]; then
+    border_is_for() { [[ $(p_find_board || echo none) == "$(border_for "$n" "$menu")" ]]; }
+    p_snap_until 3 border_is_for || true
+    check_border "$n cells, after OK" "$n"
+  fi
   p_snap "board-$n-empty"
-  [[ $geometry_checks == 1 ]] && check_border "$n cells, after OK" "$n"
+  board=$(p_find_board) || board=$(border_for "$n" "${menu:-0}")
+  empty_now=$(p_board_sum "$board")
   p_key F2
-  sleep 1.2
+  piece_shown() { [[ $(p_board_sum "$board") != "$empty_now" ]]; }
+  p_snap_until 3 piece_shown || p_fail "$n cells: no piece after New Game"
   p_snap "board-$n-playing"
   [[ $geometry_checks == 1 ]] && check_border "$n cells, New Game" "$n"
-  board=$(p_find_board) || board=$(border_for "$n" "${menu:-0}")
   p_board_moving "$board" || p_fail "$n cells: no piece flies"
   # F4 ends the game with its box, so that the next F6 asks nothing.
   p_key F4
   answer "F4-end-game-$n" Return
-  p_board_moving "$board" && p_fail "$n cells: the game goes on after F4"
+  p_board_still "$board" || p_fail "$n cells: the game goes on after F4"
 done
 
 # F7 twice ends in the language it began with.
 p_key F7
 p_reg_becomes Language Deutsch || p_fail "F7: Language is $(p_reg Language)"
-[[ $(xdotool getwindowname "$wid") == "Kreisla '97 (Nächster Highscore: "* ]] ||
-  p_fail "F7: title $(xdotool getwindowname "$wid")"
+german_title() { [[ $(e2e_title "$wid") == "Kreisla '97 (Nächster Highscore: "* ]]; }
+e2e_wait_for 5 german_title || p_fail "F7: title $(e2e_title "$wid")"
 p_key F7
 p_reg_becomes Language English || p_fail "second F7: Language is $(p_reg Language)"
 
 # Alt+F4 during a game: the game ends, the table is written unchanged, the size kept.
 p_key F2
-sleep 0.5
+p_board_moving "$board" || p_fail "F2 before Alt+F4: no piece flies"
 p_key alt+F4
 p_expect_exit "Alt+F4 during play"
 [[ $(stat -c %s highs.kla 2>/dev/null) == 550 ]] || p_fail "no highscore file of 550 bytes"

@@ -1,12 +1,14 @@
 # What the player's-path scripts share, on top of lib.sh: starting the game, finding the windows
-# it opens, reading pixels of a screenshot and the files it leaves. Source lib.sh first.
+# it opens, reading pixels of a screenshot and the files it leaves, on every display lib.sh
+# offers (X bare, X under openbox, sway). Source lib.sh first. Every wait is for a condition,
+# with a deadline.
 #
 # After p_start: $game_pid and $wid (the main window). Checks that fail call p_fail, which keeps
 # going (so one run reports every broken step) and makes p_finish exit non-zero. Failures are
 # counted in a file, so that a check inside $(...) counts as well.
 
 p_fail() {
-  echo "FAIL ($E2E_WM): $*" >&2
+  echo "FAIL ($(e2e_variant)): $*" >&2
   echo "$*" | tr '\n' ' ' >>"$root/failures"
   echo >>"$root/failures"
   e2e_shot "failure-$(wc -l <"$root/failures")" 2>/dev/null || true
@@ -15,10 +17,10 @@ p_finish() {
   local failed=0
   [[ -f $root/failures ]] && failed=$(wc -l <"$root/failures")
   if [[ $failed -gt 0 ]]; then
-    echo "$1 ($E2E_WM): $failed check(s) failed" >&2
+    echo "$1 ($(e2e_variant)): $failed check(s) failed" >&2
     exit 1
   fi
-  echo "$1 ($E2E_WM): ok"
+  echo "$1 ($(e2e_variant)): ok"
 }
 
 # The game's highscore file with ten rows below any result (scores -1 to -10): every game that
@@ -28,21 +30,18 @@ p_write_low_highscores() {
   for i in $(seq 1 10); do printf '%-30s%020d%03d\r\n' "Low $i" "-$i" 1; done >"${1:-highs.kla}"
 }
 
-# Starts the game in the working directory; waits until its window is mapped and, under a
-# window manager, framed (the frame extents are set once openbox has reparented it).
+# Starts the game in the working directory; waits until its window is mapped, titled and, under
+# a window manager, framed (the frame extents are set once openbox has reparented it).
 p_start() {
-  "$game" >>"$root/game.log" 2>&1 &
+  e2e_run "$game" >>"$root/game.log" 2>&1 &
   game_pid=$!
   e2e_track "$game_pid"
-  wid=$(e2e_window_of "$game_pid") || { e2e_fail "no game window"; }
-  if [[ $E2E_WM != bare ]]; then
-    local _
-    for _ in $(seq 50); do
-      xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
-      sleep 0.1
-    done
-  fi
-  sleep 0.5
+  wid=$(e2e_window_of "$game_pid") || { e2e_fail "no game window ($(tail -n 3 "$root/game.log"))"; }
+  p_framed() { xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+  p_titled() { [[ $(e2e_title "$wid") == *"'97"* ]]; }
+  [[ $E2E_WM != openbox ]] || e2e_wait_for 5 p_framed || p_fail "openbox did not frame the game within 5 s"
+  e2e_wait_for 5 p_titled || p_fail "the game window has no title after 5 s: '$(e2e_title "$wid")'"
+  e2e_check_urgent "at the start"
 }
 
 # Waits up to 10 s for the game to end and checks its exit code.
@@ -58,7 +57,7 @@ p_expect_exit() {
 }
 
 # Visible windows of the game, one id a line.
-p_windows() { xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null || true; }
+p_windows() { e2e_windows_of "$game_pid"; }
 
 # The first visible window of the game that is none of the given ones, waiting up to 10 s.
 p_new_window() {
@@ -80,7 +79,7 @@ p_window_titled() {
   for _ in $(seq 100); do
     for w in $(p_windows); do
       # shellcheck disable=SC2053
-      [[ $(xdotool getwindowname "$w" 2>/dev/null) == $1 ]] && { echo "$w"; return 0; }
+      [[ $(e2e_title "$w") == $1 ]] && { echo "$w"; return 0; }
     done
     sleep 0.1
   done
@@ -103,12 +102,32 @@ p_visible() { p_windows | grep -qx "$1"; }
 # Window geometry as "x y w h" (the window itself, without a frame).
 p_geometry() { e2e_client_geometry "$1"; }
 
-# A screenshot of the whole screen to $root/screen.png, kept as NAME in E2E_SHOTS.
+# A screenshot of the whole screen to $root/screen.png, kept as NAME in E2E_SHOTS: taken again
+# until two in a row are the same (a window just opened or changed has finished painting), for
+# up to 3 s.
 p_snap() {
-  sleep 0.3
-  import -window root "$root/screen.png"
-  [[ -n ${E2E_SHOTS:-} && -n ${1:-} ]] && cp "$root/screen.png" "$E2E_SHOTS/$E2E_WM-$1.png"
+  local deadline=$((SECONDS + 3))
+  e2e_snap "$root/screen.png"
+  while ((SECONDS <= deadline)); do
+    e2e_snap "$root/screen-again.png"
+    cmp -s "$root/screen.png" "$root/screen-again.png" && break
+    mv "$root/screen-again.png" "$root/screen.png"
+  done
+  [[ -n ${E2E_SHOTS:-} && -n ${1:-} ]] && cp "$root/screen.png" "$E2E_SHOTS/$(e2e_variant)-$1.png"
   return 0
+}
+
+# Takes screenshots until COMMAND... holds for the last one; false after SECONDS.
+p_snap_until() {
+  local seconds=$1 deadline
+  shift
+  deadline=$((SECONDS + seconds))
+  while :; do
+    e2e_snap "$root/screen.png"
+    "$@" && return 0
+    ((SECONDS <= deadline)) || return 1
+    sleep 0.05
+  done
 }
 
 # The colour of one pixel of the last screenshot, as RRGGBB.
@@ -148,15 +167,11 @@ p_key() { e2e_key "$wid" "$@"; }
 p_key_to() { e2e_key "$@"; }
 
 # A click at a point relative to a window's top-left corner.
-p_click() {
-  local x y
-  read -r x y _ _ <<<"$(p_geometry "$1")"
-  xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
-  sleep 0.3
-}
+p_click() { e2e_click "$1" "$2" "$3"; }
 
-# Logical pixels to screen pixels (QT_SCALE_FACTOR, a whole number here).
+# Logical pixels to screen pixels (QT_SCALE_FACTOR or sway's output scale, a whole number here).
 p_scale=${QT_SCALE_FACTOR:-1}
+[[ ${E2E_WM:-} != sway ]] || p_scale=${E2E_SCALE:-1}
 
 # The board's border in the last screenshot, as the absolute "left top right bottom" of its
 # black lines. Left and right are the outermost black pixels of the main window's middle row
@@ -205,29 +220,49 @@ p_board_sum() {
   p_region_sum $((l + 1)) $((t + 1)) $((r - l - 1)) $((b - t - 1))
 }
 
-# Whether the game's board changes over two seconds (a piece flying) or stands still (paused).
+# Whether the game's board changes within three seconds (a piece flying; a tick is at most
+# 900 ms): true as soon as it does.
 p_board_moving() {
-  local board=$1 a b
-  p_snap
+  local board=$1 a
+  e2e_snap "$root/screen.png"
   a=$(p_board_sum "$board")
-  sleep 2
-  p_snap
-  b=$(p_board_sum "$board")
-  [[ $a != "$b" ]]
+  p_board_changed() { [[ $(p_board_sum "$board") != "$a" ]]; }
+  p_snap_until 3 p_board_changed
+}
+
+# Whether the game's board stands still (paused, ended): unchanged for longer than the slowest
+# tick (900 ms) within five seconds; a change, such as a key's last effect, starts the count anew.
+p_board_still() {
+  local board=$1 a b since deadline=$((SECONDS + 5))
+  e2e_snap "$root/screen.png"
+  a=$(p_board_sum "$board")
+  since=$(date +%s%N)
+  while ((SECONDS <= deadline)); do
+    sleep 0.1
+    e2e_snap "$root/screen.png"
+    b=$(p_board_sum "$board")
+    if [[ $b != "$a" ]]; then
+      a=$b since=$(date +%s%N)
+    elif (($(date +%s%N) - since > 1200000000)); then
+      return 0
+    fi
+  done
+  return 1
 }
 
 # Whether a window lies wholly on the screen.
 p_on_screen() {
   local x y w h sw sh
   read -r x y w h <<<"$(p_geometry "$1")"
-  read -r sw sh <<<"$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')"
+  read -r sw sh <<<"$(e2e_screen_size)"
   ((x >= 0 && y >= 0 && x + w <= sw && y + h <= sh))
 }
 
 # Whether a window the game opened stands over its main window (a dialog belongs over its owner):
 # its centre inside the main window, or the main window's centre inside it; and wholly on the
-# screen.
+# screen. Under sway the compositor places dialogs: on the screen is all there is to check.
 p_over_main() {
+  [[ $E2E_WM != sway ]] || { p_on_screen "$1"; return; }
   local x y w h mx my mw mh
   read -r x y w h <<<"$(p_geometry "$1")"
   read -r mx my mw mh <<<"$(p_geometry "$wid")"
@@ -242,10 +277,11 @@ p_over_main() {
 # else left of it, level with its middle, over its middle only when neither side has room
 # (each to a pixel), moved only as far as needed to lie wholly on the screen.
 p_help_over_main() {
+  [[ $E2E_WM != sway ]] || { p_on_screen "$1"; return; }   # placed by the compositor
   local x y w h mx my mw mh sw sh want_x want_y
   read -r x y w h <<<"$(e2e_outer_geometry "$1")"
   read -r mx my mw mh <<<"$(e2e_outer_geometry "$wid")"
-  read -r sw sh <<<"$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')"
+  read -r sw sh <<<"$(e2e_screen_size)"
   if ((w <= sw - mx - mw)); then
     want_x=$((mx + mw))
   elif ((w <= mx)); then
@@ -261,10 +297,10 @@ p_help_over_main() {
   ((x - want_x <= 1 && want_x - x <= 1 && y - want_y <= 1 && want_y - y <= 1)) && p_on_screen "$1"
 }
 
-# Under a window manager: whether window A is stacked above window B (bare X: always true, no
-# stacking list to read).
+# Under a window manager: whether window A is stacked above window B (bare X and sway: always
+# true, no stacking list to read; sway raises a floating window it focuses).
 p_above() {
-  [[ $E2E_WM == bare ]] && return 0
+  [[ $E2E_WM == bare || $E2E_WM == sway ]] && return 0
   local order a b
   order=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr ',' '\n' | tr -d ' ')
   a=$(grep -n -x "$(printf '0x%x' "$1")" <<<"$order" | cut -d: -f1)

@@ -2,7 +2,10 @@
 # A player's path through the menus: every item of the three pop-ups, in German and in English,
 # once clicked with the mouse and once chosen by its mnemonic (Alt+letter, then the item's
 # letter); each one checked by what it does on the screen and in the files. Then the arrow keys
-# across the menu bar, and Exit by mouse and by mnemonic in both languages.
+# across the menu bar, and Exit by mouse and by mnemonic in both languages. Under sway a menu's
+# pop-up is no window of the compositor's tree: its place cannot be learnt, so there every item
+# is chosen by its mnemonics (and the seat has no pointer to click with) and the arrow-key ring
+# is left out.
 # Usage: player_menus_e2e.sh KREISLA_BINARY HELP_DIR
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -37,20 +40,26 @@ open_by_key() {
 
 # Learns where the pop-up titles stand, from where their pop-ups open.
 learn_titles() {
+  [[ $E2E_WM != sway ]] || return 0
   local m popup px wx
   read -r wx _ _ _ <<<"$(p_geometry "$wid")"
   for m in 0 1 2; do
     popup=$(open_by_key "$m") || { p_fail "$(lang): pop-up $m does not open by its mnemonic"; continue; }
     read -r px _ _ _ <<<"$(p_geometry "$popup")"
     title_x[$m]=$((px - wx + 8 * p_scale))
-    xdotool key Escape
-    p_window_gone "$popup" || xdotool key Escape
+    e2e_key_here Escape
+    p_window_gone "$popup" || e2e_key_here Escape
   done
 }
 
 # Chooses item ITEM of pop-up MENU, by "mouse" or by "key".
 choose() {
   local how=$1 m=$2 i=$3 popup row keys
+  if [[ $E2E_WM == sway ]]; then
+    read -r -a keys <<<"${item_key[$(lang)$m]}"
+    e2e_menu_key "$wid" "alt+${popup_key[$(lang)$m]}" "${keys[$i]}"
+    return 0
+  fi
   if [[ $how == mouse ]]; then
     p_click "$wid" "${title_x[$m]:-20}" $((9 * p_scale))
     popup=$(p_new_window "$wid") || { p_fail "$(lang): pop-up $m does not open on a click"; return 0; }
@@ -59,18 +68,16 @@ choose() {
   else
     popup=$(open_by_key "$m") || { p_fail "$(lang): pop-up $m does not open by its mnemonic"; return 0; }
     read -r -a keys <<<"${item_key[$(lang)$m]}"
-    xdotool key "${keys[$i]}"
-    sleep 0.3
+    e2e_key_here "${keys[$i]}"
   fi
-  p_window_gone "$popup" || { p_fail "$(lang) $how: pop-up $m stays open after item $i"; xdotool key Escape; }
+  p_window_gone "$popup" || { p_fail "$(lang) $how: pop-up $m stays open after item $i"; e2e_key_here Escape; }
 }
 
 # A window that the command opened: checks its title, keeps a screenshot, closes it with KEY.
 expect_window() {
   local what=$1 pattern=$2 key=$3 w name
   w=$(p_new_window "$wid") || { p_fail "$what: no window opened"; return 0; }
-  sleep 0.4
-  name=$(xdotool getwindowname "$w")
+  name=$(e2e_title "$w")
   [[ $name == $pattern ]] || p_fail "$what: window titled '$name', not $pattern"
   if [[ $pattern == "$help" ]]; then
     p_help_over_main "$w" ||
@@ -102,36 +109,38 @@ walk_menus() {
   p_snap
   before=$(p_board_sum "$board")
   choose "$how" 0 0                                  # New Game
-  sleep 0.3
+  blocks_shown() { [[ $(p_board_sum "$board") != "$before" ]]; }
+  p_snap_until 3 blocks_shown || p_fail "$l $how: New Game put no blocks on the board"
   p_snap "$l-$how-new-game"
-  after=$(p_board_sum "$board")
-  [[ $before != "$after" ]] || p_fail "$l $how: New Game put no blocks on the board"
   p_board_moving "$board" || p_fail "$l $how: no piece flies after New Game"
   choose "$how" 0 1                                  # Pause
-  p_board_moving "$board" && p_fail "$l $how: the piece still flies after Pause"
+  p_board_still "$board" || p_fail "$l $how: the piece still flies after Pause"
   choose "$how" 0 1                                  # and on again
   p_board_moving "$board" || p_fail "$l $how: the piece stands still after the second Pause"
 
   choose "$how" 0 2                                  # End Game: its box, answered
   expect_window "$l-$how-end-game" "$product" Return
-  p_board_moving "$board" && p_fail "$l $how: the piece still flies after End Game"
+  p_board_still "$board" || p_fail "$l $how: the piece still flies after End Game"
 
   choose "$how" 1 1                                  # Language
   # Everything after this goes by the stored language (lang): wait until it is written.
   local switched=English
   [[ $l == en ]] && switched=Deutsch
   p_reg_becomes Language "$switched" || p_fail "$l $how: Language did not switch the stored language"
-  case $(xdotool getwindowname "$wid") in
-    "Kreisla '97"*) [[ $(lang) == de ]] || p_fail "$l $how: German title after the switch to English" ;;
-    "Whirlytiles '97"*) [[ $(lang) == en ]] || p_fail "$l $how: English title after the switch to German" ;;
-    *) p_fail "$l $how: title $(xdotool getwindowname "$wid")" ;;
-  esac
+  local want_title="Kreisla '97"
+  [[ $(lang) == en ]] && want_title="Whirlytiles '97"
+  title_switched() { [[ $(e2e_title "$wid") == "$want_title"* ]]; }
+  e2e_wait_for 5 title_switched || p_fail "$l $how: title $(e2e_title "$wid") after the switch, not $want_title"
   learn_titles
 }
 
 # The arrow keys move along the menu bar in one ring: the first pop-up, the second, "?", the first
 # again; Left goes back, and from the first to "?", which stands at the right end.
 arrow_ring() {
+  if [[ $E2E_WM == sway ]]; then
+    echo "sway: pop-ups are not in the compositor's tree: the arrow-key ring is not checked"
+    return 0
+  fi
   local l popup xs=() x wx ww
   l=$(lang)
   read -r wx _ ww _ <<<"$(p_geometry "$wid")"
@@ -143,18 +152,18 @@ arrow_ring() {
       p_snap "$l-arrow-help-menu"
       p_on_screen "$popup" || p_fail "$l: the third pop-up opens at $(p_geometry "$popup"), not inside the screen"
     fi
-    xdotool key Right
-    sleep 0.4
+    e2e_key_here Right
+    p_window_gone "$popup" || true
     popup=$(p_new_window "$wid") || { p_fail "$l: no pop-up after Right"; break; }
   done
-  xdotool key Left
-  sleep 0.4
+  e2e_key_here Left
+  p_window_gone "$popup" || true
   if popup=$(p_new_window "$wid"); then
     read -r x _ _ _ <<<"$(p_geometry "$popup")"
     xs+=("$x")
   fi
-  xdotool key Escape Escape
-  sleep 0.3
+  e2e_key_here Escape Escape
+  p_window_gone "$popup" || true
   echo "pop-up positions ($l): ${xs[*]}"
   # Three distinct pop-ups, left to right, then the first again; Left from Spiel back to "?".
   [[ ${#xs[@]} == 6 && ${xs[0]} -lt ${xs[1]} && ${xs[1]} -lt ${xs[2]} && ${xs[3]} == "${xs[0]}" &&
@@ -164,14 +173,14 @@ arrow_ring() {
     p_fail "$l: the '?' pop-up does not open at the right end of the menu bar"
   # Left from the first pop-up: the ring's other way round.
   popup=$(open_by_key 0) || return 0
-  xdotool key Left
-  sleep 0.4
+  e2e_key_here Left
+  p_window_gone "$popup" || true
   if popup=$(p_new_window "$wid"); then
     read -r x _ _ _ <<<"$(p_geometry "$popup")"
     [[ ${#xs[@]} -ge 3 && $x == "${xs[2]}" ]] || p_fail "$l: Left from the first pop-up does not reach '?'"
   fi
-  xdotool key Escape Escape
-  sleep 0.3
+  e2e_key_here Escape Escape
+  p_window_gone "$popup" || true
 }
 
 # Exit from the menu in a fresh start: the game ends at once and writes its files.

@@ -4,7 +4,10 @@
 # and the outer rectangle as they were; Exit from the menu, the window manager's close box (a
 # close request, as openbox sends for its button and for Alt+F4) and SIGTERM each end the game,
 # leaving whole files that the next start reads. Then what the desktop learns of the window: its
-# icons, its minimum size and its class; and under openbox, a pause while it is minimised.
+# icons, its minimum size and its class; and under openbox, a pause while it is minimised, and
+# three starts and exits with a frame that is only a title bar.
+# Under sway the compositor places the window (a Wayland client can neither place itself nor
+# learn its place): the steps about the position are skipped there, the size and "LastPos" kept.
 # Usage: player_window_e2e.sh KREISLA_BINARY
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -15,22 +18,37 @@ p_begin "$@"
 first_outer="10 10 390 466"
 first_pos="00010,00010,00400,00476"
 
-# One start: the outer rectangle is the one before; then the game is ended by HOW.
+# The window's rectangle to compare with an outer one: under sway only its client size counts
+# ("w h"; sway's title bar is no part of the window), elsewhere the outer rectangle.
+rectangle() {
+  local x y w h
+  if [[ $E2E_WM == sway ]]; then
+    read -r x y w h <<<"$(e2e_client_geometry "$1")"
+    echo "$((w / p_scale)) $((h / p_scale))"
+  else
+    e2e_outer_geometry "$1"
+  fi
+}
+want_rectangle() { if [[ $E2E_WM == sway ]]; then echo "${1#* * }"; else echo "$1"; fi; }
+
+# One start: the outer rectangle is the one before (the game refits it to the frame the window
+# manager gives it); then the game is ended by HOW.
 start_and_end() {
-  local round=$1 how=$2 want_outer=$3 outer
+  local round=$1 how=$2 want_outer outer
+  want_outer=$(want_rectangle "$3")
   p_start
-  outer=$(e2e_outer_geometry "$wid")
-  [[ $outer == "$want_outer" ]] || p_fail "start $round: outer rectangle $outer, not $want_outer"
+  fitted() { outer=$(rectangle "$wid"); [[ $outer == "$want_outer" ]]; }
+  e2e_wait_for 5 fitted || p_fail "start $round: outer rectangle $outer, not $want_outer"
   p_snap "start-$round"
   case $how in
     menu)
-      p_key alt+s
-      sleep 0.3
-      xdotool key e                                     # "Kreisla be&enden"
+      e2e_menu_key "$wid" alt+s e                       # "Kreisla be&enden"
       p_expect_exit "Exit from the menu" ;;
     close-box)
       if [[ $E2E_WM == bare ]]; then
         p_key alt+F4                                    # no frame, no close box: the key
+      elif [[ $E2E_WM == sway ]]; then
+        swaymsg "[con_id=$wid] kill" >/dev/null         # the compositor's close request
       else
         wmctrl -i -c "$wid"                             # what openbox's close button sends
       fi
@@ -52,23 +70,32 @@ start_and_end 3 wm-alt-f4 "$first_outer"
 
 # Moved by the player, the window comes back where it was left.
 p_start
-xdotool windowmove "$wid" 200 120
-sleep 0.5
-moved=$(e2e_outer_geometry "$wid")
+if [[ $E2E_WM == sway ]]; then
+  echo "sway: a Wayland client cannot learn where it was moved: no move and return checked"
+  moved=$(rectangle "$wid")
+else
+  before_move=$(e2e_outer_geometry "$wid")
+  xdotool windowmove "$wid" 200 120
+  has_moved() { moved=$(e2e_outer_geometry "$wid"); [[ $moved != "$before_move" ]]; }
+  e2e_wait_for 5 has_moved || p_fail "the window did not move from $before_move"
+fi
 p_key alt+F4
 p_expect_exit "Alt+F4 after a move"
 saved=$(p_reg LastPos)
 p_start
-[[ $(e2e_outer_geometry "$wid") == "$moved" ]] ||
-  p_fail "moved to $moved, started again at $(e2e_outer_geometry "$wid")"
+settled_at_moved() { [[ $(rectangle "$wid") == "$moved" ]]; }
+e2e_wait_for 5 settled_at_moved ||
+  p_fail "moved to $moved, started again at $(rectangle "$wid")"
 [[ $(p_reg LastPos) == "$saved" ]] || p_fail "LastPos changed by a start: $saved, then $(p_reg LastPos)"
 
 # SIGTERM during play, as a session's end sends it: the game ends and its files stay whole; the
 # next start reads them.
 cp highs.kla "$root/highs.before"
 cp "$e2e_reg" "$root/store.before"
+p_snap
+board=$(p_find_board) || p_fail "no board on the screen"
 p_key F2
-sleep 1
+p_board_moving "${board:-0 0 1 1}" || p_fail "F2 before SIGTERM: no piece flies"
 kill -TERM "$game_pid"
 e2e_wait_gone "$game_pid" 10 || p_fail "the game does not end on SIGTERM"
 code=0
@@ -78,9 +105,12 @@ echo "exit code after SIGTERM: $code"
 cmp -s highs.kla "$root/highs.before" || p_fail "SIGTERM: the highscore file changed"
 grep -q '^"LastPos"="' "$e2e_reg" || p_fail "SIGTERM: the settings store lost LastPos"
 p_start
-[[ $(e2e_outer_geometry "$wid") == "$moved" ]] || p_fail "after SIGTERM the game opens at $(e2e_outer_geometry "$wid")"
+e2e_wait_for 5 settled_at_moved || p_fail "after SIGTERM the game opens at $(rectangle "$wid")"
 # What the desktop learns of the window: both icon sizes, a minimum size that keeps the board
 # and the status bar usable, and the running file's name as its class.
+if [[ $E2E_WM == sway ]]; then
+  echo "sway: icons and size hints are X properties: not checked"
+else
 icons=$(xprop -id "$wid" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
 for size in "16 x 16" "32 x 32"; do
   [[ $icons == *"($size)"* ]] || p_fail "the window has no $size icon (has: $icons)"
@@ -88,19 +118,24 @@ done
 read -r min_w min_h <<<"$(xprop -id "$wid" WM_NORMAL_HINTS | sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p')"
 ((${min_w:-0} > 80 * p_scale && ${min_h:-0} > 40 * p_scale)) ||
   p_fail "the window can be shrunk to ${min_w:-0} x ${min_h:-0}"
+fi
 
 # Minimised during play, the game pauses; restored, it stays paused until F3.
-if [[ $E2E_WM != bare ]]; then
+if [[ $E2E_WM == sway ]]; then
+  echo "sway: no minimising there: the pause while minimised is not checked"
+elif [[ $E2E_WM != bare ]]; then
   p_snap
   board=$(p_find_board) || p_fail "no board on the screen"
   p_key F2
-  sleep 0.5
+  p_board_moving "$board" || p_fail "F2 before minimising: no piece flies"
   xdotool windowminimize --sync "$wid"
-  sleep 1
+  minimised() { xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
+  e2e_wait_for 5 minimised || p_fail "the window was not minimised"
   wmctrl -i -a "$wid"
-  sleep 0.8
+  restored() { ! minimised && xwininfo -id "$wid" | grep -q IsViewable; }
+  e2e_wait_for 5 restored || p_fail "the window was not restored"
   p_snap restored
-  if p_board_moving "$board"; then
+  if ! p_board_still "$board"; then
     p_fail "the game runs on after the window was minimised and restored"
   else
     p_key F3
@@ -113,7 +148,7 @@ p_expect_exit "Alt+F4 after SIGTERM"
 # Under openbox: maximised and restored (by wmctrl as a pager does, and by a double click on the
 # title bar as a player does), the window comes back to the rectangle the player gave it, cycle
 # after cycle; left maximised, the game saves that rectangle and opens in it again.
-if [[ $E2E_WM != bare ]]; then
+if [[ $E2E_WM == openbox ]]; then
   as_last_pos() { read -r x y w h <<<"$1"; printf '%05d,%05d,%05d,%05d' "$x" "$y" $((x + w)) $((y + h)); }
   maximised() { xprop -id "$wid" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_VERT.*_NET_WM_STATE_MAXIMIZED_HORZ\|_NET_WM_STATE_MAXIMIZED_HORZ.*_NET_WM_STATE_MAXIMIZED_VERT'; }
   p_start
@@ -153,6 +188,31 @@ if [[ $E2E_WM != bare ]]; then
   p_expect_exit "Alt+F4 after the maximised exit"
 fi
 
+# Under openbox once more with a frame that is only a title bar (no border at the sides, no
+# handle at the bottom): three starts and exits from a fresh store keep the default rectangle.
+if [[ $E2E_WM == openbox ]]; then
+  mkdir -p "$HOME/.themes/TitleOnly/openbox-3"
+  printf '%s\n' 'border.width: 0' 'window.handle.width: 0' 'window.client.padding.width: 0' \
+    'window.client.padding.height: 0' 'padding.width: 1' >"$HOME/.themes/TitleOnly/openbox-3/themerc"
+  cat >"$root/rc.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc"><theme><name>TitleOnly</name></theme></openbox_config>
+XML
+  old_wm=$(xprop -root _NET_SUPPORTING_WM_CHECK)
+  openbox --replace --config-file "$root/rc.xml" --sm-disable >"$root/wm-title-only.log" 2>&1 &
+  e2e_track $!
+  replaced() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' &&
+    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK) != "$old_wm" ]]; }
+  e2e_wait_for 10 replaced || p_fail "openbox with the title-only theme did not take over"
+  cp "$e2e_reg" "$root/store.title-only"
+  rm -f "$e2e_reg"
+  for round in 1 2 3; do
+    start_and_end "title-only-$round" wm-alt-f4 "$first_outer"
+    [[ $(p_reg LastPos) == "$first_pos" ]] || p_fail "title-only frame, exit $round: LastPos $(p_reg LastPos)"
+  done
+  cp "$root/store.title-only" "$e2e_reg"
+fi
+
 # The class follows the installed program's name, whatever the language.
 mkdir -p "$root/bin"
 for case in "Kreisla English" "Whirlytiles Deutsch"; do
@@ -160,8 +220,13 @@ for case in "Kreisla English" "Whirlytiles Deutsch"; do
   cp "$game" "$root/bin/$name"
   sed -i "s/^\"Language\"=\".*\"\$/\"Language\"=\"$language\"/" "$e2e_reg"
   game=$root/bin/$name p_start
-  class=$(xprop -id "$wid" WM_CLASS | sed 's/.*= //')   # "instance", "class"
-  [[ $class == *", \"$name\"" ]] || p_fail "$name in $language: window class $class"
+  if [[ $E2E_WM == sway ]]; then
+    class=$(e2e_app_id "$wid")                            # Wayland's class: the app id
+    [[ $class == "$name" ]] || p_fail "$name in $language: app id $class"
+  else
+    class=$(xprop -id "$wid" WM_CLASS | sed 's/.*= //')   # "instance", "class"
+    [[ $class == *", \"$name\"" ]] || p_fail "$name in $language: window class $class"
+  fi
   p_key alt+F4
   p_expect_exit "Alt+F4 ($name)"
 done

@@ -12,10 +12,11 @@ e2e_seed_table() {
 # The game started in the data directory as a desktop starts it, no signal ignored (a script's
 # background job would ignore SIGINT): sets $game_pid and $wid.
 e2e_start_game() {
-  env --default-signal=INT,HUP,TERM "$game" >>"$root/game.log" 2>&1 &
+  e2e_run env --default-signal=INT,HUP,TERM "$game" >>"$root/game.log" 2>&1 &
   game_pid=$!
   e2e_track "$game_pid"
   wid=$(e2e_window_of "$game_pid") || e2e_fail "no game window ($(tail -n 3 "$root/game.log"))"
+  e2e_check_urgent "at the start"
 }
 
 # A visible window of process PID other than the windows named after it, waiting up to 10 s.
@@ -23,7 +24,7 @@ e2e_other_window() {
   local pid=$1 w _
   shift
   for _ in $(seq 100); do
-    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+    for w in $(e2e_windows_of "$pid"); do
       [[ " $* " == *" $w "* ]] || { echo "$w"; return 0; }
     done
     sleep 0.1
@@ -37,16 +38,13 @@ e2e_other_window() {
 e2e_enter_result() {
   local pid=$1 main=$2 name=$3 shot=$4 keep=${5:-closed} box dialog table
   e2e_key "$main" F2
-  sleep 1.2  # the first piece comes at the first tick
   e2e_key "$main" F4
   box=$(e2e_other_window "$pid" "$main") || e2e_fail "$name: no game-over box"
   e2e_key "$box" Return
   dialog=$(e2e_other_window "$pid" "$main" "$box") || e2e_fail "$name: no highscore name dialog"
-  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-  xdotool type --delay 30 "$name"
+  e2e_type "$dialog" "$name"
   e2e_key "$dialog" Return
   table=$(e2e_other_window "$pid" "$main" "$box" "$dialog") || e2e_fail "$name: no highscore table"
-  sleep 0.3
   e2e_shot "$shot"
   if [[ $keep != open ]]; then
     e2e_key "$table" Return
@@ -61,7 +59,7 @@ e2e_enter_result() {
 # The other windows of PID at this moment, without waiting.
 e2e_other_window_now() {
   local pid=$1 main=$2
-  xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -v -x "$main" | head -n 1 || true
+  e2e_windows_of "$pid" | grep -v -x "$main" | head -n 1 || true
 }
 
 # Whether the highscore file holds NAME at the start of a line.

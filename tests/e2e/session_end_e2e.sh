@@ -6,7 +6,9 @@
 # exit with 0, the lost X server with Qt's 1. The same with the name typed but not yet
 # confirmed (SIGTERM, the window closed, the X server gone): the name typed so far is entered;
 # and with the game-over box still open: nothing is entered. A game started without standard
-# input, output and error has the null device there, not its own files.
+# input, output and error has the null device there, not its own files. Under sway the
+# compositor gone stands for the X server; no other client can destroy a window there, and the
+# game keeps the stored position (it cannot learn its own), so only the rectangle's size is its.
 # Usage: session_end_e2e.sh KREISLA_BINARY
 set -euo pipefail
 game=$(realpath "$1")
@@ -19,7 +21,7 @@ last_pos() { sed -n 's/^"LastPos"="\(.*\)"$/\1/p' "$e2e_reg"; }
 
 # The game as a launcher that closed them starts it: no standard input, output or error.
 start_game_without_streams() {
-  env --default-signal=INT,HUP,TERM "$game" <&- >&- 2>&- &
+  e2e_run env --default-signal=INT,HUP,TERM "$game" <&- >&- 2>&- &
   game_pid=$!
   e2e_track "$game_pid"
   wid=$(e2e_window_of "$game_pid") || e2e_fail "no game window without standard streams"
@@ -36,8 +38,7 @@ end_game_up_to() {
   if [[ $stage == name ]]; then
     e2e_key "$box" Return
     dialog=$(e2e_other_window "$game_pid" "$wid" "$box") || fail "$name: no highscore name dialog"
-    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-    xdotool type --delay 30 "$name"
+    e2e_type "$dialog" "$name"
   fi
   sleep 0.3
   e2e_shot "$stage-$ending"
@@ -65,9 +66,15 @@ cases=(
 x=100
 for entry in "${cases[@]}"; do
   read -r ending how expected stage start <<<"$entry"
+  if [[ $E2E_WM == sway && $how == xdotool ]]; then
+    echo "$ending: sway lets no other client destroy a window: skipped"
+    continue
+  fi
   name="Ended by $ending"
-  # The X server of an earlier case is gone with it.
-  kill -0 "$e2e_xvfb_pid" 2>/dev/null || e2e_start_display
+  # The display of an earlier case is gone with it.
+  display_pid=${e2e_xvfb_pid:-}
+  [[ $E2E_WM != sway ]] || display_pid=${e2e_sway_pid:-}
+  kill -0 "$display_pid" 2>/dev/null || e2e_start_display
   e2e_seed_table
   # A rectangle of an earlier run, which the window's new one must replace.
   mkdir -p "$(dirname "$e2e_reg")"
@@ -82,11 +89,17 @@ for entry in "${cases[@]}"; do
   else
     e2e_start_game
   fi
-  xdotool windowmove "$wid" "$x" 90
-  sleep 0.5
-  # Where the window's outer corner went, bare or framed by the window manager (which may put
-  # the frame, not the client, at the place asked for).
-  read -r outer_x outer_y _ <<<"$(e2e_outer_geometry "$wid")"
+  if [[ $E2E_WM == sway ]]; then
+    outer_x=50 outer_y=60                       # the stored place, kept
+  else
+    before=$(e2e_outer_geometry "$wid")
+    e2e_move "$wid" "$x" 90
+    moved() { [[ $(e2e_outer_geometry "$wid") != "$before" ]]; }
+    e2e_wait_for 5 moved || fail "$ending: the window did not move"
+    # Where the window's outer corner went, bare or framed by the window manager (which may put
+    # the frame, not the client, at the place asked for).
+    read -r outer_x outer_y _ <<<"$(e2e_outer_geometry "$wid")"
+  fi
   keep=closed
   [[ $ending == *-open ]] && keep=open
   if [[ $stage == table ]]; then
@@ -97,7 +110,7 @@ for entry in "${cases[@]}"; do
   case $how in
     signal) kill "-${ending%%-*}" "$game_pid" ;;
     xdotool) xdotool windowclose "$wid" ;;
-    kill-x) kill "$e2e_xvfb_pid" ;;
+    kill-x) if [[ $E2E_WM == sway ]]; then kill "$e2e_sway_pid"; else kill "$e2e_xvfb_pid"; fi ;;
   esac
   e2e_wait_gone "$game_pid" 10 || fail "$ending: the game still runs ($(tail -n 3 "$root/game.log"))"
   rc=0

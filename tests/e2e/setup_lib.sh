@@ -18,7 +18,10 @@ window() {
     done
     e2e_fail "no window named \"$pattern\""
 }
-keys() { e2e_key "$last_window" "$@"; }
+# Keys to the last dialog found, then a moment's pause: the scripts type paths with xdotool
+# right after, whose letters outside the keymap are mapped on the fly and lost when they race
+# the keys before them.
+keys() { e2e_key "$last_window" "$@"; sleep 0.2; }
 
 # In the language dialog: "English", the first of its two radio buttons (it has no mnemonic),
 # chosen by a click on its label.
