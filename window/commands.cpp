@@ -61,7 +61,8 @@ void run_paused(const std::function<void()>& dialog) {
     if (!was_paused)
         dispatch_command(IDM_PAUSE);
     dialog();
-    if (!was_paused)
+    // A dialog that ended the program (its shut-down ran meanwhile) leaves no game to resume.
+    if (!was_paused && !main_window.destroyed)
         dispatch_command(IDM_PAUSE);
 }
 
@@ -90,7 +91,7 @@ bool dispatch_command(int id) {
         run_paused(show_about_dialog);
         return true;
     case IDM_OPTIONS:
-        run_difficulty_command();
+        run_paused(run_difficulty_command);
         return true;
     case IDM_NEW_GAME:
         begin_level();
