@@ -22,6 +22,7 @@
 #include "engine/engine.h"
 #include "engine/window_services.h"
 #include "resources/ids.h"
+#include "window/commands.h"
 #include "window/game_window.h"
 #include "window/layout.h"
 #include "window/main_window.h"

@@ -7,13 +7,13 @@
 
 #include "engine/engine.h"
 #include "engine/window_services.h"
-#include "platform/file_system.h"
 #include "records/settings.h"
 #include "resources/ids.h"
 #include "window/main_window.h"
 #include "window/translation.h"
 #include "records/highscore_dialogs.h"
 #include "window/difficulty.h"
+#include "window/help_and_about.h"
 
 namespace {
 
@@ -74,8 +74,6 @@ void switch_language() {
     show_title();
     install_menu();
 }
-
-std::string help_file_path() { return file_join(settings.data_path, settings.german ? "Kreisla.hlp" : "Whirlytiles.hlp"); }
 
 bool dispatch_command(int id) {
     switch (id) {

@@ -22,6 +22,7 @@
 #include "resources/menus.h"
 #include "window/board_painter.h"
 #include "window/commands.h"
+#include "window/help_and_about.h"
 #include "window/game_window.h"
 #include "window/layout.h"
 #include "window/program_identity.h"

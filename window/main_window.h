@@ -35,9 +35,6 @@ void show_main_window();
 // Shut-down: timer, preview, board, window rectangle, highscores, menu; runs once.
 void destroy_main_window();
 
-// The command table: menu items and accelerator keys arrive here.
-bool dispatch_command(int id);
-
 // The main window as the owner of message boxes and dialogs.
 QWidget* owner_window();
 

@@ -13,6 +13,7 @@
 #include "records/highscores.h"
 #include "records/settings.h"
 #include "tests/support/temp_home.h"
+#include "window/commands.h"
 #include "window/game_window.h"
 #include "window/main_window.h"
 #include "window/status.h"
