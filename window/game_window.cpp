@@ -18,6 +18,7 @@
 #include "window/commands.h"
 #include "window/layout.h"
 #include "window/main_window.h"
+#include "window/status.h"
 
 namespace {
 bool frame_changed();
@@ -90,7 +91,13 @@ void BoardView::paintEvent(QPaintEvent* event) {
 void BoardView::resizeEvent(QResizeEvent* event) {
     // A new size repaints the whole client area on the background, as after any size change.
     main_window.erase_pending = QRegion(rect());
-    compute_layout(event->size().width(), event->size().height());
+    client_size_changed(event->size().width(), event->size().height());
+}
+
+void client_size_changed(int w, int h) {
+    compute_layout(w, h);
+    track_window_rect();
+    layout_status_bar(w, h);
 }
 
 namespace {

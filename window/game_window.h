@@ -29,6 +29,10 @@ class BoardView : public QWidget {
     bool painted_ = false;
 };
 
+// Size notification of the client area: the board's layout, the window-rectangle tracking and
+// the status bar's layout, in that order.
+void client_size_changed(int w, int h);
+
 // Copies the window's outer rectangle into the settings while it is in its normal state. Where
 // the platform hides the window's position (Wayland), the stored position is kept and only the
 // size follows the window.

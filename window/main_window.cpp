@@ -145,7 +145,7 @@ bool create_main_window() {
     dialog_context.show_help_topic = [](const std::string& k) { show_help_topic(k); };
     dialog_context.relayout = [] {
         if (main_window.client)
-            compute_layout(main_window.client->width(), main_window.client->height());
+            client_size_changed(main_window.client->width(), main_window.client->height());
     };
 
     // The window's outer rectangle as it was saved. The frame is not known yet: the client gets
