@@ -117,7 +117,7 @@ bool frame_changed() {
 bool in_normal_state(const QWidget* w) { return !w->isMinimized() && !w->isMaximized() && !w->isFullScreen(); }
 
 void give_keyboard_back() {
-    GameWindow* w = main_window.window;
+    QWidget* w = main_window.window;
     if (!w || main_window.destroyed || !w->isVisible() || w->isMinimized())
         return;
     if (QApplication::activeWindow() || QApplication::activeModalWidget())

@@ -1,16 +1,16 @@
 // The engine names the cells that changed; these services turn them into regions to repaint.
 #include <QCoreApplication>
 #include <QEvent>
+#include <QWidget>
 
 #include "engine/window_services.h"
-#include "window/game_window.h"
 #include "window/layout.h"
 #include "window/main_window.h"
 
 namespace {
 
 void invalidate(const QRect& r, bool erase) {
-    BoardView* view = main_window.client;
+    QWidget* view = main_window.client;
     if (!view || main_window.destroyed)
         return;
     if (erase)

@@ -77,7 +77,7 @@ QMenuBar* make_menu_bar(int menu_id) {
 }
 
 void install_accelerators() {
-    GameWindow* w = main_window.window;
+    QWidget* w = main_window.window;
     for (const Accelerator& a : accelerator_table()) {
         auto* action = new QAction(w);
         // The table's names are the portable ones: read as such, they need no look-up in the
@@ -114,7 +114,7 @@ QRect on_some_screen(QRect r) {
 }  // namespace
 
 void install_menu() {
-    GameWindow* w = main_window.window;
+    QWidget* w = main_window.window;
     if (!w)
         return;
     auto* layout = static_cast<QVBoxLayout*>(w->layout());
@@ -175,7 +175,7 @@ bool create_main_window() {
 }
 
 void show_main_window() {
-    GameWindow* w = main_window.window;
+    QWidget* w = main_window.window;
     w->show();
     fit_window_to_frame();  // a frame known at once (client-side decorations)
     // A window manager that neither activates nor repaints the window after framing it is

@@ -5,19 +5,16 @@
 
 class QWidget;
 class QPixmap;
-class GameWindow;
-class BoardView;
-class StatusBar;
 
 struct MainWindow {
-    GameWindow* window = nullptr;  // top-level: menu bar above the client area
-    BoardView* client = nullptr;   // client area: the board, the status bar at its bottom
-    QPixmap* preview = nullptr;    // 96 x 18 next-piece preview
-    int timer_id = 0;              // 0 while no timer runs
-    bool created = false;          // creation ran to its end
-    bool destroyed = false;        // shut-down has run
-    QMargins frame;                // the frame the window's size was last fitted for
-    QRegion erase_pending;         // client pixels to fill with the background before the next paint
+    QWidget* window = nullptr;   // top-level (a GameWindow): menu bar above the client area
+    QWidget* client = nullptr;   // client area (a BoardView): the board, the status bar at its bottom
+    QPixmap* preview = nullptr;  // 96 x 18 next-piece preview
+    int timer_id = 0;            // 0 while no timer runs
+    bool created = false;        // creation ran to its end
+    bool destroyed = false;      // shut-down has run
+    QMargins frame;              // the frame the window's size was last fitted for
+    QRegion erase_pending;       // client pixels to fill with the background before the next paint
 };
 
 extern MainWindow main_window;

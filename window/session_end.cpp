@@ -2,6 +2,7 @@
 #include "window/session_end.h"
 
 #include <QString>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <cstdlib>
@@ -12,7 +13,6 @@
 #include "platform/session_events.h"
 #include "records/highscores.h"
 #include "records/settings.h"
-#include "window/game_window.h"
 #include "window/main_window.h"
 
 namespace {

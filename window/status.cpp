@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QWidget>
 #include <cstdio>
 
 #include "engine/engine.h"
@@ -13,7 +14,6 @@
 #include "records/highscores.h"
 #include "resources/ids.h"
 #include "window/board_painter.h"
-#include "window/game_window.h"
 #include "window/main_window.h"
 
 namespace {

@@ -1,10 +1,11 @@
 // The game timer and the end of the program, as the engine asks for them.
+#include <QWidget>
+
 #include "engine/window_services.h"
-#include "window/game_window.h"
 #include "window/main_window.h"
 
 bool start_timer(int period_ms) {
-    GameWindow* w = main_window.window;
+    QWidget* w = main_window.window;
     if (!w || main_window.destroyed)
         return false;
     // One game timer at a time: a restart at a new period is a stop and a start.
