@@ -1,5 +1,6 @@
 #pragma once
-// Commands of the menu and the keys: the guard around them, the command table and the language.
+// Commands of the menu and the keys: the menu and the keys themselves, the guard around the
+// commands, the command table and the language.
 #include <functional>
 
 // Runs something that may reach the engine (a tick, a command) as one operation. Commands from
@@ -19,3 +20,10 @@ bool dispatch_command(int id);
 
 // Flips the language, saves it, refreshes the score, the title and the menu.
 void switch_language();
+
+// Puts the menu of the current language on the window, replacing the old one. Its items run
+// their commands through run_command.
+void install_menu();
+
+// The accelerator keys of the table on the main window, window-scoped, each through run_command.
+void install_accelerators();

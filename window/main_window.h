@@ -34,6 +34,3 @@ void destroy_main_window();
 
 // The main window as the owner of message boxes and dialogs.
 QWidget* owner_window();
-
-// Puts the menu of the current language on the window, replacing the old one.
-void install_menu();
