@@ -18,6 +18,7 @@
 #include "window/commands.h"
 #include "window/layout.h"
 #include "window/main_window.h"
+#include "window/shut_down.h"
 #include "window/status.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "records/settings.h"
 #include "records/settings_keys.h"
 #include "records/settings_store.h"
+#include "window/creation.h"
 #include "window/main_window.h"
 #include "window/session_end.h"
 #include "window/translation.h"

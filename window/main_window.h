@@ -1,5 +1,5 @@
 #pragma once
-// The game's one top-level window and what it owns.
+// The record of the game's one top-level window and what it owns.
 #include <QMargins>
 #include <QRegion>
 
@@ -22,15 +22,6 @@ extern MainWindow main_window;
 // The smallest client area the player can shrink the window to.
 inline constexpr int min_client_width = 300;
 inline constexpr int min_client_height = 300;
-
-// The window's creation steps; false when it closed itself on the way (no memory for the board).
-bool create_main_window();
-
-// Shows the window at its saved rectangle, paints it at once and arms the accelerator keys.
-void show_main_window();
-
-// Shut-down: timer, preview, board, window rectangle, highscores, menu; runs once.
-void destroy_main_window();
 
 // The main window as the owner of message boxes and dialogs.
 QWidget* owner_window();
