@@ -1,4 +1,4 @@
-// The engine names the cells that changed; these services turn them into regions to repaint.
+// Cells and the whole client area the engine names as changed, turned into regions to repaint.
 #include "window/invalidation.h"
 
 #include <QCoreApplication>
