@@ -31,6 +31,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/window_placement.h"
+
 namespace {
 
 constexpr QSize help_window_size(560, 600);  // at the first opening
@@ -232,20 +234,12 @@ void HelpWindow::open(QWidget* owner, const std::string& path, const QString& ke
         browser_->scrollToAnchor(anchor);
 }
 
-// The window manager's frame around the window; none until it has framed the window.
-QMargins frame_margins_of(const QWidget& window) {
-    const QRect frame = window.frameGeometry();
-    const QRect inner = window.geometry();
-    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                    frame.bottom() - inner.bottom());
-}
-
 // Over the owner the first time, where the player left it afterwards; always on the screen.
 void HelpWindow::place(QWidget* owner_window) {
     QScreen* screen = owner_window ? owner_window->screen() : this->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    const QMargins margins = frame_margins_of(*this);
+    const QMargins margins = frame_margins(*this);
     QRect frame = frameGeometry();
     bool first = false;
     if (!placed_) {
@@ -276,7 +270,7 @@ void HelpWindow::fit(const QRect& frame, const QMargins& margins, const QScreen&
 // fit again with it.
 void HelpWindow::refit_to_frame() {
     if (!isVisible() || !screen()) return;
-    const QMargins margins = frame_margins_of(*this);
+    const QMargins margins = frame_margins(*this);
     if (margins == known_margins_) return;
     QRect frame = frameGeometry();
     if (centre_pending_) {

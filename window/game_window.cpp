@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "engine/engine.h"
+#include "platform/window_placement.h"
 #include "records/settings.h"
 #include "records/settings_store.h"
 #include "resources/ids.h"
@@ -103,16 +104,9 @@ void client_size_changed(int w, int h) {
 
 namespace {
 
-QMargins frame_of(const QWidget* w) {
-    const QRect outer = w->frameGeometry();
-    const QRect inner = w->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
-}
-
 bool frame_changed() {
     const QWidget* w = main_window.window;
-    return w && !main_window.destroyed && frame_of(w) != main_window.frame;
+    return w && !main_window.destroyed && frame_margins(*w) != main_window.frame;
 }
 
 bool in_normal_state(const QWidget* w) { return !w->isMinimized() && !w->isMaximized() && !w->isFullScreen(); }
@@ -148,7 +142,7 @@ void fit_window_to_frame() {
     QWidget* w = main_window.window;
     if (!w || main_window.destroyed)
         return;
-    const QMargins frame = frame_of(w);
+    const QMargins frame = frame_margins(*w);
     if (frame == main_window.frame)
         return;
     // Any frame, even one of a title bar alone (zero width at the sides), changes the client.
