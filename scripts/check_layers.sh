@@ -16,7 +16,8 @@
 #   sounds            the three sounds
 #   timer_and_close   the game timer and the window's close          (main_window)
 #   translation       Qt's own texts in the game's language
-#   program_identity  the name desktops know the game by
+#   program_identity  the name desktops know the game by, where the packaged copy keeps its files
+#   results           a finished game offered to the highscore table (main_window)
 #   services          the engine's window services, each a call into one of the files above
 #   help_and_about    help files and the About dialog                (main_window)
 #   difficulty        the Difficulty command                         (services)
@@ -32,7 +33,7 @@ set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 
 window_order=(layout main_window board_painter status invalidation sounds timer_and_close translation
-              program_identity services help_and_about difficulty shut_down session_end commands
+              program_identity results services help_and_about difficulty shut_down session_end commands
               game_window creation main)
 declare -A window_rank=()
 for i in "${!window_order[@]}"; do window_rank[${window_order[$i]}]=$i; done

@@ -3,6 +3,7 @@
 #include "platform/display_check.h"
 #include "platform/gdi.h"
 #include "platform/registry.h"
+#include "platform/standard_streams.h"
 #include "setup/setup_flow.h"
 #include "setup/setup_icon.h"
 #include "setup/setup_registry.h"
@@ -13,6 +14,8 @@
 #include <QString>
 
 int main(int argc, char** argv) {
+    // Before anything opens a file: the display connection must not become standard output.
+    fill_closed_standard_streams();
     // Without a display Qt would abort with a core dump; on one it cannot draw on, crash later.
     if (!prepare_display())
         return 1;

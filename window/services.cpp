@@ -4,9 +4,9 @@
 
 #include "platform/message_box.h"
 #include "records/game_text.h"
-#include "records/highscore_dialogs.h"
 #include "window/invalidation.h"
 #include "window/main_window.h"
+#include "window/results.h"
 #include "window/sounds.h"
 #include "window/status.h"
 #include "window/timer_and_close.h"
@@ -38,5 +38,4 @@ bool start_timer(int period_ms) { return start_game_timer(period_ms); }
 void stop_timer() { stop_game_timer(); }
 void close_main_window() { close_game_window(); }
 
-// The end of a game: its result goes to the highscore table.
-void offer_result(int score, int level) { offer_highscore(score, level); }
+void offer_result(int score, int level) { offer_game_result(score, level); }

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 
 #include <QImage>
+#include <QTest>
+#include <QWindow>
 
 #include "engine/engine_internal.h"
 #include "platform/registry.h"
@@ -70,6 +72,31 @@ TEST_F(MainWindowTest, RectangleTrackedOnlyInTheNormalState) {
                   normal.left() + normal.width(), normal.top() + normal.height());
     EXPECT_EQ(registry_value("LastPos"), expected);
     EXPECT_EQ(normal.topLeft(), QPoint(40, 50));
+}
+
+TEST_F(MainWindowTest, MaximiseAndRestoreByTheManagerKeepTheNormalRectangle) {
+    QWidget* w = main_window.window;
+    w->setGeometry(40, 50, 500, 420);
+    QTest::qWait(700);  // the player's rectangle, standing for a while
+    const QRect normal = w->frameGeometry();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        // As a window manager does it: the new size first, the widget learns of the state afterwards.
+        w->windowHandle()->setWindowStates(Qt::WindowMaximized);
+        QTest::qWait(50);
+        ASSERT_TRUE(w->isMaximized());
+        w->windowHandle()->setWindowStates(Qt::WindowNoState);
+        QTest::qWait(50);
+        EXPECT_EQ(w->frameGeometry(), normal) << "cycle " << cycle;
+        const WindowRect& r = settings.window_rect;
+        EXPECT_EQ(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), normal) << "cycle " << cycle;
+    }
+    w->windowHandle()->setWindowStates(Qt::WindowMaximized);
+    QTest::qWait(50);
+    close();
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%05d,%05d,%05d,%05d", normal.left(), normal.top(),
+                  normal.left() + normal.width(), normal.top() + normal.height());
+    EXPECT_EQ(registry_value("LastPos"), expected);
 }
 
 TEST_F(MainWindowTest, TitleShowsTheNextHighscore) {
