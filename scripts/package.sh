@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the game's Debian package (and its -dbgsym package) from the committed files, and packs
-# the setup program's own distribution (d1 d2 d3 Setup.exe README.TXT) as a tarball; leaves both
+# the setup program's own distribution (d1 d2 d3 Setup.exe README.TXT and the icons) as a tarball; leaves both
 # in build/package/. Installs the packaging tools it needs first, as scripts/deps.sh does.
 #
 # The build runs in a copy of HEAD (git archive): a developer's build/ or uncommitted files never
@@ -51,6 +51,7 @@ for f in d1 d2 d3 Setup.exe README.TXT; do
   [ -f "$dist/$f" ] || { echo "package.sh: the distribution lacks $f" >&2; exit 1; }
   cp -p "$dist/$f" "$setup/$f"
 done
+cp -p "$dist"/icon*.png "$setup/"  # the launchers' icon, at every size
 strip --strip-unneeded "$setup/d1" "$setup/Setup.exe"
 tar -C "$work" --sort=name --owner=0 --group=0 --numeric-owner \
   --mtime="@$(dpkg-parsechangelog -l debian/changelog -S Timestamp)" \

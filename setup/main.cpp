@@ -1,5 +1,6 @@
-// The setup program of Kreisla '97 / Whirlytiles '97: installs the game from the directory it is
-// started in, or updates or removes an installation. It reads no command line.
+// The setup program of Kreisla '97 / Whirlytiles '97: installs the game from its distribution's
+// directory (its own, or the one it is started in), or updates or removes an installation. It
+// reads no command line.
 #include "platform/display_check.h"
 #include "platform/gdi.h"
 #include "platform/registry.h"

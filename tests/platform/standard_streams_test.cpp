@@ -46,7 +46,7 @@ int run_child(unsigned closed) {
 
 }  // namespace
 
-TEST(StandardStreamsTest, TheClosedOnesGetTheNullDevice) {
+TEST(platform_standard_streams, TheClosedOnesGetTheNullDevice) {
     // Every combination: none closed, each alone, the pairs, all three.
     for (unsigned closed = 0; closed < 8; ++closed)
         EXPECT_EQ(run_child(closed), 0) << "closed mask " << closed;

@@ -38,9 +38,9 @@ std::vector<std::string> menu_titles() {
 
 }  // namespace
 
-using MainWindowTest = WindowTest;
+using window_main_window = WindowTest;
 
-TEST_F(MainWindowTest, FirstStartWithNoFiles) {
+TEST_F(window_main_window, FirstStartWithNoFiles) {
     const QRect outer = main_window.window->frameGeometry();
     EXPECT_EQ(outer, QRect(10, 10, 390, 466));
     EXPECT_EQ(title(), "Kreisla '97");
@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, FirstStartWithNoFiles) {
     EXPECT_TRUE(board.blocks.empty());
 }
 
-TEST_F(MainWindowTest, RectangleTrackedOnlyInTheNormalState) {
+TEST_F(window_main_window, RectangleTrackedOnlyInTheNormalState) {
     main_window.window->move(40, 50);
     main_window.window->resize(500, 420);
     QApplication::processEvents();
@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, RectangleTrackedOnlyInTheNormalState) {
     EXPECT_EQ(normal.topLeft(), QPoint(40, 50));
 }
 
-TEST_F(MainWindowTest, MaximiseAndRestoreByTheManagerKeepTheNormalRectangle) {
+TEST_F(window_main_window, MaximiseAndRestoreByTheManagerKeepTheNormalRectangle) {
     QWidget* w = main_window.window;
     w->setGeometry(40, 50, 500, 420);
     QTest::qWait(700);  // the player's rectangle, standing for a while
@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, MaximiseAndRestoreByTheManagerKeepTheNormalRectangle) {
     EXPECT_EQ(registry_value("LastPos"), expected);
 }
 
-TEST_F(MainWindowTest, TitleShowsTheNextHighscore) {
+TEST_F(window_main_window, TitleShowsTheNextHighscore) {
     dispatch_command(IDM_NEW_GAME);
     EXPECT_EQ(title(), "Kreisla '97 (N\xC3\xA4" "chster Highscore: 10)");
     EXPECT_EQ(part(0), "Punkte: 0");
@@ -110,7 +110,7 @@ TEST_F(MainWindowTest, TitleShowsTheNextHighscore) {
     }
 }
 
-TEST_F(MainWindowTest, LanguageTwiceEndsAsItBegan) {
+TEST_F(window_main_window, LanguageTwiceEndsAsItBegan) {
     dispatch_command(IDM_LANGUAGE);
     EXPECT_EQ(settings.german, 0);
     EXPECT_EQ(registry_value("Language"), "English");
@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, LanguageTwiceEndsAsItBegan) {
     EXPECT_EQ(title(), "Kreisla '97 (N\xC3\xA4" "chster Highscore: 10)");
 }
 
-TEST_F(MainWindowTest, AboutPausesAroundItself) {
+TEST_F(window_main_window, AboutPausesAroundItself) {
     struct Case {
         bool start_game, paused_before;
         const char* part_after;
@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, AboutPausesAroundItself) {
             dispatch_command(IDM_PAUSE);
         std::string during;
         bool paused_during = false;
-        on_next_modal([&](QWidget*) {
+        check_modal("the About box", [&](QWidget*) {
             during = part(0);
             paused_during = game_state.paused;
         });
@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, AboutPausesAroundItself) {
     }
 }
 
-TEST_F(MainWindowTest, HelpPathFollowsTheLanguage) {
+TEST_F(window_main_window, HelpPathFollowsTheLanguage) {
     const std::string data_path = settings.data_path;
     settings.data_path = "/games/k";
     EXPECT_EQ(help_file_path(), "/games/k/Kreisla.hlp");
@@ -161,7 +161,7 @@ TEST_F(MainWindowTest, HelpPathFollowsTheLanguage) {
     settings.data_path = data_path;
 }
 
-TEST_F(MainWindowTest, ExitStopsTheTimerAndSavesEverything) {
+TEST_F(window_main_window, ExitStopsTheTimerAndSavesEverything) {
     dispatch_command(IDM_NEW_GAME);
     EXPECT_NE(main_window.timer_id, 0);
     dispatch_command(IDM_EXIT);
@@ -171,7 +171,7 @@ TEST_F(MainWindowTest, ExitStopsTheTimerAndSavesEverything) {
     EXPECT_EQ(read_bytes(home.work / "highs.kla").size(), 550u);
 }
 
-TEST_F(MainWindowTest, OutOfMemoryInALandingEndsInTheNormalShutDown) {
+TEST_F(window_main_window, OutOfMemoryInALandingEndsInTheNormalShutDown) {
     dispatch_command(IDM_NEW_GAME);
     std::fill(board.blocks.begin(), board.blocks.end(), 0);
     std::fill(board.mutants.begin(), board.mutants.end(), 0);
@@ -186,7 +186,7 @@ TEST_F(MainWindowTest, OutOfMemoryInALandingEndsInTheNormalShutDown) {
     board.blocks[static_cast<std::size_t>(6 * n + n - 3)] = 2;
     engine_testing::slide_lists_before_failure = 0;
     std::string shown;
-    on_next_modal([&](QWidget* box) { shown = box->windowTitle().toStdString(); });
+    check_modal("the error box", [&](QWidget* box) { shown = box->windowTitle().toStdString(); });
     tick();
     engine_testing::slide_lists_before_failure = -1;
     EXPECT_EQ(shown, "Ein Fehler trat auf !");
@@ -196,7 +196,7 @@ TEST_F(MainWindowTest, OutOfMemoryInALandingEndsInTheNormalShutDown) {
     EXPECT_EQ(read_bytes(home.work / "highs.kla").size(), 550u);
 }
 
-TEST_F(MainWindowTest, PaintedBoardHasItsBorderWhiteCellsAndBlocks) {
+TEST_F(window_main_window, PaintedBoardHasItsBorderWhiteCellsAndBlocks) {
     dispatch_command(IDM_NEW_GAME);
     std::fill(board.blocks.begin(), board.blocks.end(), 0);
     std::fill(board.mutants.begin(), board.mutants.end(), 0);

@@ -21,7 +21,7 @@ unsigned mode_of(const fs::path& p) {
 
 }  // namespace
 
-TEST(ProgramIdentity, PackagedCopyIsTheProgramAtTheInstalledPath) {
+TEST(window_program_identity, PackagedCopyIsTheProgramAtTheInstalledPath) {
     TempHome home;
     const fs::path games = home.root / "usr/games";
     fs::create_directories(games);
@@ -42,7 +42,7 @@ TEST(ProgramIdentity, PackagedCopyIsTheProgramAtTheInstalledPath) {
             << c.running << " against " << c.installed;
 }
 
-TEST(ProgramIdentity, OwnDataDirectoryIsMadeForThePlayerAlone) {
+TEST(window_program_identity, OwnDataDirectoryIsMadeForThePlayerAlone) {
     TempHome home;
     // A data home that is not there yet: every missing level is made 0700.
     const fs::path data_home = home.root / "fresh/.local/share";
@@ -64,7 +64,7 @@ TEST(ProgramIdentity, OwnDataDirectoryIsMadeForThePlayerAlone) {
     EXPECT_EQ(own_data_directory(""), "");
 }
 
-TEST(ProgramIdentity, PackagedCopyFallsBackToTheInstalledHelp) {
+TEST(window_program_identity, PackagedCopyFallsBackToTheInstalledHelp) {
     TempHome home;
     const fs::path installed = home.root / "share/games/kreisla";
     fs::create_directories(installed);

@@ -72,11 +72,11 @@ std::string row_line(std::string name, int score) {
     return name + numbers;
 }
 
-class ResultsTest : public WindowTest {};
+using window_results = WindowTest;
 
 }  // namespace
 
-TEST_F(ResultsTest, AFinishedGamesResultIsOfferedOnce) {
+TEST_F(window_results, AFinishedGamesResultIsOfferedOnce) {
     low_table();
     Answerer answers("Bob");
     dispatch_command(IDM_NEW_GAME);
@@ -92,7 +92,7 @@ TEST_F(ResultsTest, AFinishedGamesResultIsOfferedOnce) {
     EXPECT_EQ(rows_named("Bob"), 2);
 }
 
-TEST_F(ResultsTest, TheTitleFollowsTheTable) {
+TEST_F(window_results, TheTitleFollowsTheTable) {
     const auto shown_next = [] {
         QTest::qWait(20);
         const std::string t = title();

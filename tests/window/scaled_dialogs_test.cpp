@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <cstdlib>
+#include <string>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -18,9 +19,9 @@ const bool scaled = [] { return setenv("QT_SCALE_FACTOR", "2", 1) == 0; }();
 // Premultiplied, so that fully transparent pixels compare equal whatever colour they carry.
 QImage flat(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32_Premultiplied); }
 
-using ScaledDialogs = WindowTest;
+using window_scaled_dialogs = WindowTest;
 
-TEST_F(ScaledDialogs, PicturesAreTheDoubleSizeDrawings) {
+TEST_F(window_scaled_dialogs, PicturesAreTheDoubleSizeDrawings) {
     ASSERT_TRUE(scaled);
     struct Case {
         int command;
@@ -30,7 +31,7 @@ TEST_F(ScaledDialogs, PicturesAreTheDoubleSizeDrawings) {
                           Case{IDM_ABOUT, {":/icons/main32@2x.png", ":/icons/about32@2x.png"}}}) {
         std::vector<QImage> shown;
         bool all_sharp = true;
-        on_next_modal([&](QWidget* dialog) {
+        check_modal("the dialog of command " + std::to_string(c.command), [&](QWidget* dialog) {
             for (const QLabel* label : dialog->findChildren<QLabel*>()) {
                 const QPixmap picture = label->pixmap();
                 if (picture.isNull())

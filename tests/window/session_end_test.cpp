@@ -68,7 +68,7 @@ TEST_P(SessionSignalTest, RunsTheShutDownFromTheEventLoop) {
     EXPECT_EQ(last_pos().substr(0, 12), "00060,00070,");
 }
 
-INSTANTIATE_TEST_SUITE_P(TerminationSignals, SessionSignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+INSTANTIATE_TEST_SUITE_P(window_session_end, SessionSignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const auto& test_info) { return std::string(sigabbrev_np(test_info.param)); });
 
 // The process would end here; the test goes on, so it frees what the shut-down would have.
@@ -81,7 +81,9 @@ class AbruptExitTest : public WindowTest {
     }
 };
 
-TEST_F(AbruptExitTest, SavesTheResultsAndTheRectangle) {
+using window_abrupt_exit = AbruptExitTest;
+
+TEST_F(window_abrupt_exit, SavesTheResultsAndTheRectangle) {
     play_a_session("Abrupt", 80);
     save_on_abrupt_exit();
     EXPECT_TRUE(main_window.destroyed);
@@ -89,7 +91,7 @@ TEST_F(AbruptExitTest, SavesTheResultsAndTheRectangle) {
     EXPECT_EQ(last_pos().substr(0, 12), "00080,00070,");
 }
 
-TEST_F(AbruptExitTest, AFailedWriteShowsNoBox) {
+TEST_F(window_abrupt_exit, AFailedWriteShowsNoBox) {
     play_a_session("Unwritable", 90);
     ReadOnlyDirectory read_only(home.work);
     if (!read_only.active())
@@ -196,8 +198,11 @@ std::string filled(std::string name) {
 }
 
 }  // namespace
+// The signal cases that need no signal number of their own.
+using window_session_signal = SessionSignalTest;
 
-TEST_F(SessionSignalTest, ASignalAtTheNameDialogEntersTheTypedName) {
+
+TEST_F(window_session_signal, ASignalAtTheNameDialogEntersTheTypedName) {
     low_table();
     end_a_game_while({true, [] { std::raise(SIGTERM); }}, "Alice");
     ASSERT_TRUE(main_window.destroyed);
@@ -207,7 +212,7 @@ TEST_F(SessionSignalTest, ASignalAtTheNameDialogEntersTheTypedName) {
     EXPECT_EQ(std::count(names.begin(), names.end(), filled("")), 0);
 }
 
-TEST_F(SessionSignalTest, ASignalAtTheGameOverBoxEntersNothing) {
+TEST_F(window_session_signal, ASignalAtTheGameOverBoxEntersNothing) {
     low_table();
     end_a_game_while({false, [] { std::raise(SIGTERM); }}, "");
     ASSERT_TRUE(main_window.destroyed);
@@ -216,7 +221,7 @@ TEST_F(SessionSignalTest, ASignalAtTheGameOverBoxEntersNothing) {
     EXPECT_EQ(std::count(names.begin(), names.end(), filled("Low")), 10) << "no blank row, no row at all";
 }
 
-TEST_F(AbruptExitTest, ALostDisplayAtTheNameDialogEntersTheTypedName) {
+TEST_F(window_abrupt_exit, ALostDisplayAtTheNameDialogEntersTheTypedName) {
     low_table();
     std::vector<std::string> names;
     // The process would end inside the save; the test reads the file right there.
