@@ -34,6 +34,7 @@
 #include "records/settings_keys.h"
 #include "records/settings_store.h"
 #include "tests/support/temp_home.h"
+#include "window/creation.h"
 #include "window/game_window.h"
 #include "window/main_window.h"
 #include "window/translation.h"

@@ -22,6 +22,7 @@
 #include "engine/engine.h"
 #include "engine/window_services.h"
 #include "resources/ids.h"
+#include "window/commands.h"
 #include "window/game_window.h"
 #include "window/layout.h"
 #include "window/main_window.h"
@@ -132,7 +133,7 @@ enum class Turn { game, bare, painting };
 // Arguments: the client area (0 the saved window size, 1 a 1920 x 1080 client), the seconds of
 // each turn, the number of rounds (one turn of each kind per round).
 void tick_rate_at_1ms(benchmark::State& state) {
-    GameWindow* window = main_window.window;
+    QWidget* window = main_window.window;
     if (!window || main_window.destroyed) {
         state.SkipWithError("no game window");
         return;

@@ -30,6 +30,7 @@
 #include <string>
 
 #include "platform/file_read.h"
+#include "platform/window_placement.h"
 
 namespace {
 
@@ -215,14 +216,6 @@ void HelpWindow::open(QWidget* owner, const std::string& path, const QString& ke
         browser_->scrollToAnchor(anchor);
 }
 
-// The window manager's frame around the window; none until it has framed the window.
-QMargins frame_margins_of(const QWidget& window) {
-    const QRect frame = window.frameGeometry();
-    const QRect inner = window.geometry();
-    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                    frame.bottom() - inner.bottom());
-}
-
 // The first placement: beside the owner, or in the middle of the screen without one.
 QRect first_frame(const QWidget* owner_window, const QSize& frame_size, const QScreen& screen) {
     const QRect available = screen.availableGeometry();
@@ -237,7 +230,7 @@ void HelpWindow::place(QWidget* owner_window) {
     QScreen* screen = owner_window ? owner_window->screen() : this->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    const QMargins margins = frame_margins_of(*this);
+    const QMargins margins = frame_margins(*this);
     QRect frame = frameGeometry();
     bool first = false;
     if (!placed_) {
@@ -266,7 +259,7 @@ void HelpWindow::fit(const QRect& frame, const QMargins& margins, const QScreen&
 // fit again with it.
 void HelpWindow::refit_to_frame() {
     if (!isVisible() || !screen()) return;
-    const QMargins margins = frame_margins_of(*this);
+    const QMargins margins = frame_margins(*this);
     if (margins == known_margins_) return;
     QRect frame = frameGeometry();
     if (first_place_pending_) {

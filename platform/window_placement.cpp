@@ -77,14 +77,18 @@ QRect available_area(const QWidget* owner) {
     return screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
 }
 
+QMargins frame_margins(const QWidget& window) {
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
 QMargins expected_frame(const QWidget* owner) {
     if (!owner || !owner->window()->isVisible())
         return fallback_frame;
     // A shown owner without a frame means no window manager: the dialog gets none either.
-    const QRect outer = owner->window()->frameGeometry();
-    const QRect inner = owner->window()->geometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                    outer.bottom() - inner.bottom());
+    return frame_margins(*owner->window());
 }
 
 QPoint client_origin(const QWidget* owner) {

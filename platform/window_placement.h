@@ -22,6 +22,10 @@ bool title_bar_drawn(const QWidget* owner);
 // screen without an owner.
 QRect available_area(const QWidget* owner);
 
+// The frame a window manager has put around the window: none until it has framed it (the frame
+// geometry is the window's own until then).
+QMargins frame_margins(const QWidget& window);
+
 // The frame a window manager puts around a window: the owner's own frame where it has one
 // (the same manager frames the dialog), else a fixed allowance for a title bar and borders.
 QMargins expected_frame(const QWidget* owner);

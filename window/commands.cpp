@@ -1,22 +1,70 @@
-// What each command does, and the guard that keeps commands out of the engine's nested loops.
+// What each command does, the menu and the keys it comes from, and the guard that keeps
+// commands out of the engine's nested loops.
 #include "window/commands.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QKeySequence>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QVBoxLayout>
+#include <QWidget>
 #include <algorithm>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/window_services.h"
-#include "platform/file_system.h"
+#include "records/highscore_dialogs.h"
 #include "records/settings.h"
 #include "resources/ids.h"
-#include "window/main_window.h"
-#include "window/program_identity.h"
-#include "window/translation.h"
-#include "records/highscore_dialogs.h"
+#include "resources/menus.h"
 #include "window/difficulty.h"
+#include "window/help_and_about.h"
+#include "window/main_window.h"
+#include "window/translation.h"
 
 namespace {
+
+// Items after a separator action stand at the right end of the bar when the style says menu-bar
+// separators count; the bar stays one bar, so Left and Right walk all its pop-ups in one ring.
+class MenuBarStyle : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == QStyle::SH_DrawMenuBarSeparator)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+QMenuBar* make_menu_bar(int menu_id) {
+    auto* bar = new QMenuBar;
+    bar->setObjectName("menu");
+    auto* style = new MenuBarStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
+    bool right_end = false;
+    for (const MenuPopup& popup : menu_resource(menu_id)) {
+        if (popup.help && !right_end) {
+            bar->addSeparator();
+            right_end = true;
+        }
+        QMenu* menu = bar->addMenu(QString::fromUtf8(popup.text));
+        for (const MenuItem& item : popup.items) {
+            if (item.command == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            action->setData(item.command);
+            const int command = item.command;
+            // Queued, so that the menu has closed before a dialog opens.
+            QObject::connect(action, &QAction::triggered, bar, [command] { run_command(command); },
+                             Qt::QueuedConnection);
+        }
+    }
+    return bar;
+}
 
 int operation_depth = 0;
 std::vector<int> waiting_commands;
@@ -62,7 +110,8 @@ void run_paused(const std::function<void()>& dialog) {
     if (!was_paused)
         dispatch_command(IDM_PAUSE);
     dialog();
-    if (!was_paused)
+    // A dialog that ended the program (its shut-down ran meanwhile) leaves no game to resume.
+    if (!was_paused && !main_window.destroyed)
         dispatch_command(IDM_PAUSE);
 }
 
@@ -73,11 +122,6 @@ void switch_language() {
     show_score();
     show_title();
     install_menu();
-}
-
-std::string help_file_path() {
-    return help_file_in(settings.data_path, settings.german ? "Kreisla.hlp" : "Whirlytiles.hlp", packaged_copy(),
-                        packaged_help_directory());
 }
 
 bool dispatch_command(int id) {
@@ -94,7 +138,7 @@ bool dispatch_command(int id) {
         run_paused(show_about_dialog);
         return true;
     case IDM_OPTIONS:
-        run_difficulty_command();
+        run_paused(run_difficulty_command);
         return true;
     case IDM_NEW_GAME:
         begin_level();
@@ -119,5 +163,31 @@ bool dispatch_command(int id) {
         return true;
     default:
         return false;
+    }
+}
+
+void install_menu() {
+    QWidget* w = main_window.window;
+    if (!w)
+        return;
+    auto* layout = static_cast<QVBoxLayout*>(w->layout());
+    QWidget* old = layout->menuBar();
+    layout->setMenuBar(make_menu_bar(settings.german ? IDR_MENU_GERMAN : IDR_MENU_ENGLISH));
+    delete old;
+}
+
+void install_accelerators() {
+    QWidget* w = main_window.window;
+    for (const Accelerator& a : accelerator_table()) {
+        auto* action = new QAction(w);
+        // The table's names are the portable ones: read as such, they need no look-up in the
+        // translations that reading a native name costs for every key name Qt knows.
+        action->setShortcut(QKeySequence(QString::fromLatin1(a.key), QKeySequence::PortableText));
+        // Window-scoped: silent while a modal dialog or message box is open.
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setAutoRepeat(true);
+        const int command = a.command;
+        QObject::connect(action, &QAction::triggered, w, [command] { run_command(command); });
+        w->addAction(action);
     }
 }

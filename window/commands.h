@@ -1,7 +1,7 @@
 #pragma once
-// Commands of the menu and the keys, and the pieces of the main window they use.
+// Commands of the menu and the keys: the menu and the keys themselves, the guard around the
+// commands, the command table and the language.
 #include <functional>
-#include <string>
 
 // Runs something that may reach the engine (a tick, a command) as one operation. Commands from
 // the menu or the keys that arrive while one runs (a box or dialog of its nested loop is open)
@@ -15,13 +15,15 @@ void run_command(int id);
 // Runs a modal dialog with the game paused around it; a game paused before stays paused.
 void run_paused(const std::function<void()>& dialog);
 
+// The command table: menu items and accelerator keys arrive here.
+bool dispatch_command(int id);
+
 // Flips the language, saves it, refreshes the score, the title and the menu.
 void switch_language();
 
-// data_path, a '/' unless it already ends in one, then "Kreisla.hlp" or "Whirlytiles.hlp"; the
-// packaged copy reads the installed file when its data directory has none.
-std::string help_file_path();
-void show_help_contents();
-void show_help_topic(const std::string& keyword);
+// Puts the menu of the current language on the window, replacing the old one. Its items run
+// their commands through run_command.
+void install_menu();
 
-void show_about_dialog();
+// The accelerator keys of the table on the main window, window-scoped, each through run_command.
+void install_accelerators();

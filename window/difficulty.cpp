@@ -6,12 +6,8 @@
 #include "records/options_dialog.h"
 #include "records/settings.h"
 #include "resources/ids.h"
-#include "window/main_window.h"
 
 void run_difficulty_command() {
-    const bool was_paused = game_state.paused;
-    if (!was_paused)
-        dispatch_command(IDM_PAUSE);
     bool change = true;
     if (game_state.running) {
         change = show_message(load_text(IDS_OPTIONS_END_GAME), load_text(IDS_PRODUCT), MessageKind::question);
@@ -29,6 +25,4 @@ void run_difficulty_command() {
         }
         invalidate_board(true);
     }
-    if (!was_paused && !main_window.destroyed)
-        dispatch_command(IDM_PAUSE);
 }

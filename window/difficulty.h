@@ -1,4 +1,4 @@
 #pragma once
-// The Difficulty command (F6): pauses around itself, may end a running game, runs the options
-// dialog and sets up a new, empty board for the new size.
+// The Difficulty command (F6), run with the game paused around it: may end a running game, runs
+// the options dialog and sets up a new, empty board for the new size.
 void run_difficulty_command();

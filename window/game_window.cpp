@@ -15,6 +15,8 @@
 #include <cstddef>
 
 #include "engine/engine.h"
+#include "platform/window_focus.h"
+#include "platform/window_placement.h"
 #include "records/settings.h"
 #include "records/settings_store.h"
 #include "resources/ids.h"
@@ -22,7 +24,8 @@
 #include "window/commands.h"
 #include "window/layout.h"
 #include "window/main_window.h"
-#include "platform/window_focus.h"
+#include "window/shut_down.h"
+#include "window/status.h"
 
 namespace {
 bool frame_changed();
@@ -100,21 +103,20 @@ void BoardView::paintEvent(QPaintEvent* event) {
 void BoardView::resizeEvent(QResizeEvent* event) {
     // A new size repaints the whole client area on the background, as after any size change.
     main_window.erase_pending = QRegion(rect());
-    compute_layout(event->size().width(), event->size().height());
+    client_size_changed(event->size().width(), event->size().height());
+}
+
+void client_size_changed(int w, int h) {
+    compute_layout(w, h);
+    track_window_rect();
+    layout_status_bar(w, h);
 }
 
 namespace {
 
-QMargins frame_of(const QWidget* w) {
-    const QRect outer = w->frameGeometry();
-    const QRect inner = w->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
-}
-
 bool frame_changed() {
     const QWidget* w = main_window.window;
-    return w && !main_window.destroyed && frame_of(w) != main_window.frame;
+    return w && !main_window.destroyed && frame_margins(*w) != main_window.frame;
 }
 
 bool in_normal_state(const QWidget* w) { return !w->isMinimized() && !w->isMaximized() && !w->isFullScreen(); }
@@ -196,7 +198,7 @@ void forget_managers_rect() {
 }
 
 void give_keyboard_back() {
-    GameWindow* w = main_window.window;
+    QWidget* w = main_window.window;
     if (!w || main_window.destroyed || !w->isVisible() || w->isMinimized())
         return;
     if (QApplication::activeWindow() || QApplication::activeModalWidget())
@@ -226,7 +228,7 @@ void fit_window_to_frame() {
     QWidget* w = main_window.window;
     if (!w || main_window.destroyed)
         return;
-    const QMargins frame = frame_of(w);
+    const QMargins frame = frame_margins(*w);
     if (frame == main_window.frame)
         return;
     // Any frame, even one of a title bar alone (zero width at the sides), changes the client.

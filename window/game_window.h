@@ -29,6 +29,10 @@ class BoardView : public QWidget {
     bool painted_ = false;
 };
 
+// Size notification of the client area: the board's layout, the window-rectangle tracking and
+// the status bar's layout, in that order.
+void client_size_changed(int w, int h);
+
 // Copies the window's outer rectangle into the settings while it is in its normal state, and
 // takes back the rectangle a window manager gave just before it maximised the window (it says
 // so only afterwards). Where the platform hides the window's position (Wayland), the stored

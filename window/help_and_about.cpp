@@ -1,11 +1,19 @@
 // The help files and the About dialog.
+#include "window/help_and_about.h"
+
 #include <QString>
 
 #include "platform/dialog.h"
 #include "platform/help_viewer.h"
+#include "records/settings.h"
 #include "resources/about_template.h"
-#include "window/commands.h"
 #include "window/main_window.h"
+#include "window/program_identity.h"
+
+std::string help_file_path() {
+    return help_file_in(settings.data_path, settings.german ? "Kreisla.hlp" : "Whirlytiles.hlp", packaged_copy(),
+                        packaged_help_directory());
+}
 
 void show_help_contents() { open_help_contents(owner_window(), help_file_path()); }
 

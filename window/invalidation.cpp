@@ -1,16 +1,17 @@
-// The engine names the cells that changed; these services turn them into regions to repaint.
+// Cells and the whole client area the engine names as changed, turned into regions to repaint.
+#include "window/invalidation.h"
+
 #include <QCoreApplication>
 #include <QEvent>
+#include <QWidget>
 
-#include "engine/window_services.h"
-#include "window/game_window.h"
 #include "window/layout.h"
 #include "window/main_window.h"
 
 namespace {
 
 void invalidate(const QRect& r, bool erase) {
-    BoardView* view = main_window.client;
+    QWidget* view = main_window.client;
     if (!view || main_window.destroyed)
         return;
     if (erase)
@@ -20,19 +21,19 @@ void invalidate(const QRect& r, bool erase) {
 
 }  // namespace
 
-void invalidate_cells(int c0, int r0, int c1, int r1, bool erase) {
+void invalidate_cell_range(int c0, int r0, int c1, int r1, bool erase) {
     if (board_layout.cell < 1)
         return;
     const PixelRect p = cell_rect(c0, r0, c1, r1);
     invalidate(QRect(p.left, p.top, p.right - p.left, p.bottom - p.top), erase);
 }
 
-void invalidate_board(bool erase) {
+void invalidate_client(bool erase) {
     if (main_window.client)
         invalidate(main_window.client->rect(), erase);
 }
 
-void repaint_now() {
+void paint_pending_regions() {
     if (!main_window.window || main_window.destroyed)
         return;
     // Paints every pending region of the window before returning.

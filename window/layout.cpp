@@ -4,8 +4,6 @@
 #include <algorithm>
 
 #include "records/settings.h"
-#include "window/game_window.h"
-#include "window/status.h"
 
 BoardLayout board_layout{};
 
@@ -42,6 +40,4 @@ void compute_layout(int w, int h) {
     // The size the options say, not the board's: after the options dialog the layout is made
     // for the new size before the board itself is replaced.
     board_layout = layout_for(w, h, settings.dimensions);
-    track_window_rect();
-    layout_status_bar(w, h);
 }

@@ -29,6 +29,5 @@ PixelRect cell_rect(int c0, int r0, int c1, int r1);
 // cells are too small to draw.
 CellRange cells_to_paint(const PixelRect& update, int n);
 
-// Size notification of the main window's client area: the layout, the window-rectangle tracking
-// and the status bar's layout, in that order.
+// The layout for a client area of w x h pixels and the board size the options say.
 void compute_layout(int w, int h);

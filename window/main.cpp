@@ -11,6 +11,7 @@
 #include "records/settings.h"
 #include "records/settings_keys.h"
 #include "records/settings_store.h"
+#include "window/creation.h"
 #include "window/main_window.h"
 #include "window/program_identity.h"
 #include "window/session_end.h"

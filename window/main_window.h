@@ -1,23 +1,20 @@
 #pragma once
-// The game's one top-level window and what it owns.
+// The record of the game's one top-level window and what it owns.
 #include <QMargins>
 #include <QRegion>
 
 class QWidget;
 class QPixmap;
-class GameWindow;
-class BoardView;
-class StatusBar;
 
 struct MainWindow {
-    GameWindow* window = nullptr;  // top-level: menu bar above the client area
-    BoardView* client = nullptr;   // client area: the board, the status bar at its bottom
-    QPixmap* preview = nullptr;    // 96 x 18 next-piece preview
-    int timer_id = 0;              // 0 while no timer runs
-    bool created = false;          // creation ran to its end
-    bool destroyed = false;        // shut-down has run
-    QMargins frame;                // the frame the window's size was last fitted for
-    QRegion erase_pending;         // client pixels to fill with the background before the next paint
+    QWidget* window = nullptr;   // top-level (a GameWindow): menu bar above the client area
+    QWidget* client = nullptr;   // client area (a BoardView): the board, the status bar at its bottom
+    QPixmap* preview = nullptr;  // 96 x 18 next-piece preview
+    int timer_id = 0;            // 0 while no timer runs
+    bool created = false;        // creation ran to its end
+    bool destroyed = false;      // shut-down has run
+    QMargins frame;              // the frame the window's size was last fitted for
+    QRegion erase_pending;       // client pixels to fill with the background before the next paint
 };
 
 extern MainWindow main_window;
@@ -26,20 +23,5 @@ extern MainWindow main_window;
 inline constexpr int min_client_width = 300;
 inline constexpr int min_client_height = 300;
 
-// The window's creation steps; false when it closed itself on the way (no memory for the board).
-bool create_main_window();
-
-// Shows the window at its saved rectangle, paints it at once and arms the accelerator keys.
-void show_main_window();
-
-// Shut-down: timer, preview, board, window rectangle, highscores, menu; runs once.
-void destroy_main_window();
-
-// The command table: menu items and accelerator keys arrive here.
-bool dispatch_command(int id);
-
 // The main window as the owner of message boxes and dialogs.
 QWidget* owner_window();
-
-// Puts the menu of the current language on the window, replacing the old one.
-void install_menu();

@@ -1,9 +1,10 @@
 // The end of a game: its result goes to the highscore table, once.
+#include "window/results.h"
+
 #include <cstdint>
 #include <optional>
 
 #include "engine/engine.h"
-#include "engine/window_services.h"
 #include "records/highscore_dialogs.h"
 #include "window/main_window.h"
 
@@ -23,7 +24,7 @@ std::optional<OfferedGame> offered;
 
 }  // namespace
 
-void offer_result(int score, int level) {
+void offer_game_result(int score, int level) {
     // A box that the shut-down ended (a logout while the game-over box was open) leads to no
     // name dialog: nobody is there to answer it.
     if (main_window.destroyed)

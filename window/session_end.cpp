@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QThread>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <cstdlib>
@@ -15,7 +16,6 @@
 #include "records/highscores.h"
 #include "records/new_highscore_dialog.h"
 #include "records/settings.h"
-#include "window/game_window.h"
 #include "window/main_window.h"
 
 namespace {

@@ -1,10 +1,11 @@
 // The three sounds of the game, played from the program's resources.
-#include "engine/window_services.h"
+#include "window/sounds.h"
+
 #include "platform/sound.h"
 #include "resources/asset_paths.h"
 #include "resources/ids.h"
 
-void play_sound(int sound_id) {
+void play_game_sound(int sound_id) {
     switch (sound_id) {
     case IDW_NEW_PIECE: play_wave(asset_sound_new_piece); break;
     case IDW_BLOCKED: play_wave(asset_sound_blocked); break;

@@ -5,17 +5,17 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 
 #include "engine/engine.h"
-#include "engine/window_services.h"
 #include "platform/gdi.h"
 #include "platform/status_bar.h"
 #include "records/dialog_context.h"
+#include "records/game_text.h"
 #include "records/highscores.h"
 #include "resources/ids.h"
 #include "window/board_painter.h"
-#include "window/game_window.h"
 #include "window/main_window.h"
 
 namespace {
@@ -34,13 +34,13 @@ void refresh_title_later() {
     title_refresh_pending = true;
     QTimer::singleShot(0, main_window.window, [] {
         title_refresh_pending = false;
-        show_title();
+        set_title_text();
     });
 }
 
 std::string label_and_number(int label_id, long number) {
     char text[256];
-    std::snprintf(text, sizeof text, "%s %ld", load_text(label_id).c_str(), number);
+    std::snprintf(text, sizeof text, "%s %ld", game_text(label_id).c_str(), number);
     return text;
 }
 
@@ -74,8 +74,8 @@ void create_game_status_bar() {
     bar->setObjectName("status");
     const int edges[3] = {-1, -1, -1};
     set_status_parts(*bar, edges);
-    set_status_text(*bar, 0, load_text(IDS_SCORE));
-    set_status_text(*bar, 1, load_text(IDS_BONUS));
+    set_status_text(*bar, 0, game_text(IDS_SCORE));
+    set_status_text(*bar, 1, game_text(IDS_BONUS));
     main_window.preview = new QPixmap(96, 18);
     main_window.preview->fill(button_face_colour());
     fit_preview_to(bar->devicePixelRatioF());
@@ -102,32 +102,32 @@ int next_highscore(int score) {
     return highscores.scores[0];
 }
 
-void show_score() {
+void set_score_text() {
     if (bar && !main_window.destroyed)
         set_status_text(*bar, 0, label_and_number(IDS_SCORE, game_state.score));
 }
 
-void show_pause_text() {
+void set_pause_text() {
     if (bar && !main_window.destroyed)
-        set_status_text(*bar, 0, load_text(IDS_PAUSED));
+        set_status_text(*bar, 0, game_text(IDS_PAUSED));
 }
 
-void show_bonus() {
+void set_bonus_text() {
     if (bar && !main_window.destroyed)
         set_status_text(*bar, 1, label_and_number(IDS_BONUS, game_state.bonus));
 }
 
-void show_title() {
+void set_title_text() {
     if (!main_window.window || main_window.destroyed)
         return;
     char title[256];
-    std::snprintf(title, sizeof title, "%s (%s: %ld)", load_text(IDS_PRODUCT).c_str(),
-                  load_text(IDS_NEXT_HIGHSCORE).c_str(), static_cast<long>(next_highscore(game_state.score)));
+    std::snprintf(title, sizeof title, "%s (%s: %ld)", game_text(IDS_PRODUCT).c_str(),
+                  game_text(IDS_NEXT_HIGHSCORE).c_str(), static_cast<long>(next_highscore(game_state.score)));
     main_window.window->setWindowTitle(QString::fromUtf8(title));
     title_has_highscore = true;
 }
 
-void show_next_piece() {
+void redraw_next_piece() {
     if (bar && !main_window.destroyed)
         bar->update();
 }

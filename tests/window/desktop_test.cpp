@@ -50,7 +50,7 @@ TEST_F(window_desktop, DifficultyLaysTheBoardOutForTheNewSize) {
         });
         dispatch_command(IDM_OPTIONS);
         ASSERT_EQ(board.n, size);
-        BoardView* client = main_window.client;
+        QWidget* client = main_window.client;
         const BoardLayout expected = layout_for(client->width(), client->height(), size);
         EXPECT_EQ(board_layout.cell, expected.cell);
         EXPECT_EQ(board_layout.origin_x, expected.origin_x);

@@ -6,7 +6,7 @@
 
 #include "platform/help_viewer.h"
 #include "tests/window/window_fixture.h"
-#include "window/commands.h"
+#include "window/help_and_about.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "tests/window/window_fixture.h"
 #include "engine/window_services.h"
 #include "window/commands.h"
+#include "window/help_and_about.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "records/settings.h"
 #include "tests/support/modal.h"
 #include "tests/support/temp_home.h"
+#include "window/commands.h"
+#include "window/creation.h"
 #include "window/game_window.h"
 #include "window/main_window.h"
 #include "window/status.h"
