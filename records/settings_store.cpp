@@ -108,6 +108,8 @@ void read_settings() {
 
 void read_settings_deferring_defaults() {
     pending = PendingDefaults{};
+    // What a program killed in the middle of a write left in the store's folder.
+    registry_remove_abandoned_files();
     // getcwd gives no trailing slash but for the root itself, which is stored as "/", not as "".
     const std::string start_path = default_data_path();
     settings.data_path = start_path;

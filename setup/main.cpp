@@ -1,6 +1,7 @@
 // The setup program of Kreisla '97 / Whirlytiles '97: installs the game from the directory it is
 // started in, or updates or removes an installation. It reads no command line.
 #include "platform/display_check.h"
+#include "platform/file_size_limit.h"
 #include "platform/gdi.h"
 #include "platform/registry.h"
 #include "setup/setup_flow.h"
@@ -13,6 +14,7 @@
 #include <QString>
 
 int main(int argc, char** argv) {
+    take_file_size_limit_as_write_error();
     // Without a display Qt would abort with a core dump; on one it cannot draw on, crash later.
     if (!prepare_display())
         return 1;

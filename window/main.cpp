@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "platform/display_check.h"
+#include "platform/file_size_limit.h"
 #include "platform/gdi.h"
 #include "platform/registry.h"
 #include "records/highscores.h"
@@ -13,6 +14,7 @@
 #include "window/translation.h"
 
 int main(int argc, char** argv) {
+    take_file_size_limit_as_write_error();
     // Without a display Qt would abort with a core dump; on one it cannot draw on, crash later.
     if (!prepare_display())
         return 1;

@@ -15,6 +15,7 @@
 
 #include "engine/engine.h"
 #include "engine/window_services.h"
+#include "platform/file_lock.h"
 #include "records/dialog_context.h"
 #include "records/highscores.h"
 #include "records/settings.h"
@@ -29,6 +30,13 @@
 #include "window/status.h"
 
 MainWindow main_window;
+
+namespace {
+
+// All the lock waits of the shut-down together.
+constexpr int shutdown_lock_wait_ms = 3000;
+
+}  // namespace
 
 QWidget* owner_window() { return main_window.window; }
 
@@ -197,8 +205,12 @@ void destroy_main_window() {
     delete main_window.preview;
     main_window.preview = nullptr;
     release_board();
+    // A logout gives a program a few seconds: the store's and the highscore file's locks are
+    // waited for that long in all, and what another program's lock kept out stays unwritten
+    // (the highscores with their warning).
+    limit_lock_waits(shutdown_lock_wait_ms);
     save_window_rect();
-    save_highscores();
+    save_highscores_at_exit();
     if (main_window.window) {
         auto* layout = static_cast<QVBoxLayout*>(main_window.window->layout());
         delete layout->menuBar();
