@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The built game killed (SIGKILL) in the middle of play, several times: while pieces drop and
-# while the language switch writes the settings store. After every kill the highscore file is
-# exactly as it was and the store is whole; the next start reads both, and at a normal end the
-# game writes the highscores it read.
-# Usage: kill_e2e.sh KREISLA_BINARY
+# while the language switch writes the settings store, on a slow disk (every fsync waits), so
+# that kills land in the middle of writes. After every kill the highscore file is exactly as it
+# was and the store is whole; the next start reads both and removes the temporaries and lock
+# files the killed one left (and no other name), and at a normal end the game writes the
+# highscores it read.
+# Usage: kill_e2e.sh KREISLA_BINARY SLOW_FSYNC_LIBRARY
 set -euo pipefail
 game=$(realpath "$1")
+slow_fsync=$(realpath "$2")
 rounds=6
 . "$(dirname "$0")/lib.sh"
 e2e_init
@@ -23,7 +26,7 @@ cp "$root/work/highs.kla" "$root/highs.before"
 e2e_start_display
 
 start_game() {
-  "$game" >>"$root/game.log" 2>&1 &
+  LD_PRELOAD=$slow_fsync KREISLA_TEST_FSYNC_MS=300 "$game" >>"$root/game.log" 2>&1 &
   game_pid=$!
   e2e_track "$game_pid"
   wid=$(e2e_window_of "$game_pid") || fail "no game window"
@@ -39,8 +42,42 @@ store_whole() {
 
 stored_language() { sed -n 's/^"Language"="\(.*\)"$/\1/p' "$reg"; }
 
+# Names beside the game's files that are no temporaries of a dead copy: they must stay.
+# A process that has ended leaves its number free; the temporaries planted with it are a dead
+# copy's and must go.
+true &
+dead_pid=$!
+wait "$dead_pid"
+mkdir -p "$store_dir"
+planted_store=(".current_user.txt.1-1" ".current_user.txt.notes" "current_user.txt.$dead_pid-1")
+planted_work=(".highs.kla.1-1" ".highs.kla.$dead_pid" ".highs.kla.$dead_pid-1.kept" "notes.txt")
+for name in "${planted_store[@]}"; do echo kept >"$store_dir/$name"; done
+for name in "${planted_work[@]}"; do echo kept >"$root/work/$name"; done
+echo half >"$root/work/.highs.kla.$dead_pid-1"
+echo half >"$root/work/.highs.exp.$dead_pid-2"
+
+store_pattern='(current_user|local_machine)\.txt|\.current_user\.txt\.(1-1|notes)|current_user\.txt\.[0-9]+-1'
+work_pattern='highs\.kla|highs\.exp|\.highs\.kla\.(1-1|[0-9]+|[0-9]+-1\.kept)|notes\.txt'
+
+# What a start leaves beside the files: only their own names, the planted ones untouched. The
+# running copy's own lock and temporary of a write under way ($game_pid, when given) may be there.
+expect_swept() {
+  local name own=${2:-none}
+  for name in $(ls -A "$store_dir" | grep -v -x -E "$store_pattern"); do
+    [[ $name == *".$own-"[0-9]* || ( $name == *.lock && $(head -n 1 "$store_dir/$name" 2>/dev/null) == "$own" ) ]] ||
+      fail "$1: stray file $name beside the settings store"
+  done
+  ls -A "$root/work" | grep -v -x -E "$work_pattern" && fail "$1: stray files in the data directory"
+  for name in "${planted_store[@]}"; do [[ $(cat "$store_dir/$name") == kept ]] || fail "$1: $name was touched"; done
+  for name in "${planted_work[@]}"; do [[ $(cat "$root/work/$name") == kept ]] || fail "$1: $name was touched"; done
+  return 0
+}
+
+left_behind=0
 for round in $(seq "$rounds"); do
   start_game
+  # The killed copy's leftovers are gone once the next one has started.
+  expect_swept "round $round, at the start" "$game_pid"
   xdotool key F2
   # Play and switch the language over and over, until the kill comes.
   (
@@ -63,11 +100,13 @@ for round in $(seq "$rounds"); do
 
   cmp -s "$root/work/highs.kla" "$root/highs.before" || fail "round $round: the highscore file changed"
   store_whole || fail "round $round: the settings store is not whole: $(cat "$reg")"
-  ls "$store_dir" | grep -v -x -E '(current_user|local_machine)\.txt(\.lock)?' &&
-    fail "round $round: stray files beside the settings store"
-  ls "$root/work" | grep -v -x -e highs.kla -e highs.exp && fail "round $round: stray files in the data directory"
-  echo "round $round: killed, files whole, language $(stored_language)"
+  left=$(ls -A "$store_dir" "$root/work" |
+    grep -E '^\.(current_user\.txt|local_machine\.txt|highs\.kla|highs\.exp)\.[0-9]+-[0-9]+$|\.lock$' |
+    grep -c -v -x -E '\.(current_user\.txt|highs\.kla)\.1-1' || true)
+  left_behind=$((left_behind + left))
+  echo "round $round: killed, files whole, language $(stored_language), $left temporaries and locks left"
 done
+echo "left behind by the kills (each removed at the next start): $left_behind"
 
 # The next start reads what the killed one left: the language in the title, the table from the
 # file, and a normal end writes that table back unchanged.
@@ -86,5 +125,5 @@ e2e_forget "$game_pid"
 [ "$rc" = 0 ] || fail "exit code $rc"
 cmp -s "$root/work/highs.kla" "$root/highs.before" || fail "the table read at the start was not written back as it was"
 store_whole || fail "the store is not whole after a normal end"
-ls "$store_dir" | grep -v -x -E '(current_user|local_machine)\.txt' && fail "stray files beside the settings store"
+expect_swept "after a normal end"
 echo "kill during play ($E2E_WM): ok"

@@ -143,9 +143,10 @@ TEST(records_keeping_results, ACopyThatEnteredNothingLeavesAnOddFileAsItIs) {
 // its result into what that copy wrote: for milliseconds, and for seconds on a slow disk (past
 // the plain wait, as long as the holder runs).
 TEST(records_keeping_results, ASaveWaitsForAnotherCopyThatIsWritingTheFile) {
-    for (const int hold_ms : {300, 6500}) {
+    for (const int hold_ms : {300, 7000}) {
         SCOPED_TRACE("held for " + std::to_string(hold_ms) + " ms");
         Home h;
+        load_highscores();
         ASSERT_TRUE(save_highscores());
         load_highscores();
         int ready[2];
