@@ -26,6 +26,9 @@ std::optional<Clock::time_point>& wait_limit() {
     return limit;
 }
 
+// The cap of the innermost ShortLockWaits; negative when none lives.
+int short_wait_ms = -1;
+
 // The process that holds the flock on the file open as fd, from the kernel's list of locks;
 // 0 when it is not listed (gone meanwhile, or in another process-id namespace).
 pid_t flock_holder(int fd) {
@@ -79,7 +82,15 @@ void limit_lock_waits(int ms) {
         wait_limit() = end;
 }
 
+ShortLockWaits::ShortLockWaits(int ms) : previous(short_wait_ms) {
+    short_wait_ms = previous < 0 ? std::max(ms, 0) : std::min(previous, std::max(ms, 0));
+}
+
+ShortLockWaits::~ShortLockWaits() { short_wait_ms = previous; }
+
 int lock_wait_within_limit(int wait_ms) {
+    if (short_wait_ms >= 0)
+        wait_ms = std::min(wait_ms, short_wait_ms);
     if (!wait_limit())
         return wait_ms;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*wait_limit() - Clock::now()).count();

@@ -30,5 +30,16 @@ void unlock_directory(DirectoryLock& lock);
 // From now on no lock wait of this process lasts past ms milliseconds from now. A later call
 // only shortens the limit.
 void limit_lock_waits(int ms);
-// wait_ms, or what is left of the limit when that is less (0 once it has passed).
+// wait_ms, or what is left of the limit when that is less (0 once it has passed), or the cap of
+// a ShortLockWaits that lives.
 int lock_wait_within_limit(int wait_ms);
+
+// While it lives, every lock wait of the process lasts at most ms: for a write that may as well
+// be done later, so that the program does not stand still for it.
+struct ShortLockWaits {
+    explicit ShortLockWaits(int ms);
+    ~ShortLockWaits();
+    ShortLockWaits(const ShortLockWaits&) = delete;
+    ShortLockWaits& operator=(const ShortLockWaits&) = delete;
+    int previous;
+};

@@ -6,6 +6,7 @@
 // defaults. write_pending_defaults() writes them.
 void read_settings_deferring_defaults();
 
-// Writes what read_settings_deferring_defaults() noted, once; nothing when nothing waits. Every
-// save writes it first, so that a save never finds the settings key missing.
+// Writes what read_settings_deferring_defaults() noted; nothing when nothing waits. Every save
+// writes it first, so that a save never finds the settings key missing. It waits only briefly for
+// another program's lock of the store; what it could not write stays noted for the next call.
 void write_pending_defaults();

@@ -4,7 +4,8 @@
 # that kills land in the middle of writes. After every kill the highscore file is exactly as it
 # was and the store is whole; the next start reads both and removes the temporaries and lock
 # files the killed one left (and no other name), and at a normal end the game writes the
-# highscores it read.
+# highscores it read. A logout while a running program keeps the store locked ends within a few
+# seconds.
 # Usage: kill_e2e.sh KREISLA_BINARY SLOW_FSYNC_LIBRARY
 set -euo pipefail
 game=$(realpath "$1")
@@ -126,4 +127,39 @@ e2e_forget "$game_pid"
 cmp -s "$root/work/highs.kla" "$root/highs.before" || fail "the table read at the start was not written back as it was"
 store_whole || fail "the store is not whole after a normal end"
 expect_swept "after a normal end"
+
+# A logout while another running program keeps the store's lock (its lock file kept fresh, as a
+# writer on a hung disk would): the shut-down waits a few seconds in all, not the full wait of
+# every write, and ends with exit code 0.
+python3 - "$store_dir/current_user.txt.lock" <<'PY' &
+import os, socket, sys, time
+path = sys.argv[1]
+name = os.path.basename(os.readlink("/proc/self/exe"))
+with open(path, "w") as lock:
+    lock.write(f"{os.getpid()}\n{name}\n{socket.gethostname()}\n")
+while True:
+    os.utime(path)
+    time.sleep(0.3)
+PY
+holder_pid=$!
+e2e_track "$holder_pid"
+# With the store as the rounds left it, and as on a first start (no settings yet).
+for start in "an existing store" "a first start"; do
+  [[ $start == "a first start" ]] && rm -f "$reg"
+  start_game
+  sleep 1
+  closed=$(date +%s%N)
+  kill -TERM "$game_pid"
+  e2e_wait_gone "$game_pid" 30 || fail "$start: the game did not end on SIGTERM with the store locked"
+  took_ms=$((($(date +%s%N) - closed) / 1000000))
+  rc=0
+  wait "$game_pid" || rc=$?
+  e2e_forget "$game_pid"
+  [ "$rc" = 0 ] || fail "$start: exit code $rc with the store locked"
+  echo "SIGTERM with the store locked by a running program, $start: ended after $took_ms ms"
+  ((took_ms < 4500)) || fail "$start: the shut-down waited $took_ms ms for the store's lock"
+done
+kill "$holder_pid"
+wait "$holder_pid" 2>/dev/null || true
+e2e_forget "$holder_pid"
 echo "kill during play ($E2E_WM): ok"
