@@ -186,8 +186,8 @@ TEST(records_keeping_results, ASaveWaitsForAnotherCopyThatIsWritingTheFile) {
 // it in, and only a shut-down that still cannot save it warns.
 TEST(records_keeping_results, ALockThatCannotBeHadKeepsTheResultForALaterSave) {
     Home h;
-    ASSERT_TRUE(save_highscores());
     load_highscores();
+    ASSERT_TRUE(save_highscores());
     const std::string before = read_bytes(h.file());
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -197,8 +197,11 @@ TEST(records_keeping_results, ALockThatCannotBeHadKeepsTheResultForALaterSave) {
         DirectoryLock lock;
         const char byte = lock_directory(h.home.work.string(), 1000, lock) ? '1' : '0';
         (void)!::write(ready[1], &byte, 1);
-        ::raise(SIGSTOP);
-        ::_exit(0);
+        // A process group left without its parent's group gets SIGHUP and SIGCONT for a stopped
+        // member: it stops again.
+        ::signal(SIGHUP, SIG_IGN);
+        for (;;)
+            ::raise(SIGSTOP);
     }
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
