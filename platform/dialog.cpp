@@ -10,7 +10,7 @@
 
 namespace {
 
-ControlEntry* find(Dialog& dialog, int id) {
+ControlEntry* control_by_id(Dialog& dialog, int id) {
     for (ControlEntry& c : dialog.controls)
         if (c.id == id && c.widget)
             return &c;
@@ -19,12 +19,12 @@ ControlEntry* find(Dialog& dialog, int id) {
 
 template <typename Widget>
 Widget* find_as(Dialog& dialog, int id) {
-    ControlEntry* c = find(dialog, id);
+    ControlEntry* c = control_by_id(dialog, id);
     return c ? qobject_cast<Widget*>(c->widget.data()) : nullptr;
 }
 
 TrackbarWidget* find_trackbar(Dialog& dialog, int id) {
-    ControlEntry* c = find(dialog, id);
+    ControlEntry* c = control_by_id(dialog, id);
     return c && c->kind == ControlKind::trackbar ? static_cast<TrackbarWidget*>(c->widget.data()) : nullptr;
 }
 
@@ -33,7 +33,7 @@ TrackbarWidget* find_trackbar(Dialog& dialog, int id) {
 QWidget* dialog_window(Dialog& dialog) { return dialog.window; }
 
 QWidget* dialog_control(Dialog& dialog, int id) {
-    ControlEntry* c = find(dialog, id);
+    ControlEntry* c = control_by_id(dialog, id);
     return c ? c->widget.data() : nullptr;
 }
 
@@ -49,12 +49,12 @@ void repaint_dialog(Dialog& dialog) {
 }
 
 void set_control_text(Dialog& dialog, int id, std::string_view text) {
-    if (ControlEntry* c = find(dialog, id))
+    if (ControlEntry* c = control_by_id(dialog, id))
         apply_text(*c, qs(text), dialog.template_frame.width());
 }
 
 std::string control_text(Dialog& dialog, int id) {
-    ControlEntry* c = find(dialog, id);
+    ControlEntry* c = control_by_id(dialog, id);
     if (!c)
         return {};
     if (auto* edit = qobject_cast<QLineEdit*>(c->widget.data()))
@@ -68,7 +68,7 @@ void set_control_text_at(Dialog& dialog, std::size_t index, std::string_view tex
 }
 
 void set_control_focus(Dialog& dialog, int id) {
-    ControlEntry* c = find(dialog, id);
+    ControlEntry* c = control_by_id(dialog, id);
     if (!c)
         return;
     dialog.initial_focus = c->widget;

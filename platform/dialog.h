@@ -145,11 +145,12 @@ void set_edit_limit(Dialog& dialog, int id, int characters);
 void set_trackbar_range(Dialog& dialog, int id, int minimum, int maximum);
 void set_trackbar_position(Dialog& dialog, int id, int position);
 int trackbar_position(Dialog& dialog, int id);
-// The band shown by style_selection; kept within the range.
+// The band shown by style_selection; kept within the range (read back by the tests).
 void set_trackbar_selection(Dialog& dialog, int id, int first, int last);
 std::pair<int, int> trackbar_selection(Dialog& dialog, int id);
 
-// Progress bars. A position outside the range shows at its nearest end: above it, a full bar.
+// Progress bars. A position outside the range shows at its nearest end: above it, a full bar
+// (progress_position reads it back, for the tests).
 void set_progress_range(Dialog& dialog, int id, int minimum, int maximum);
 void set_progress_position(Dialog& dialog, int id, int position);
 int progress_position(Dialog& dialog, int id);

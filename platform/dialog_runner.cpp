@@ -1,4 +1,6 @@
 // Runs a dialog template modally, with the classic dialog manager's keys and close box.
+#include "platform/dialog_activation.h"
+#include "platform/dialog_frame_hints.h"
 #include "platform/dialog_internal.h"
 #include "platform/dialog_units.h"
 #include "platform/gdi.h"
@@ -49,6 +51,7 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 
 void DialogWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    ask_for_dialog_functions(this);
     // Without a window manager nothing activates a new window, and its keys would be lost.
     activateWindow();
     if (dialog_.initial_focus)
@@ -91,9 +94,10 @@ void fit_dialog_window(Dialog& dialog, bool place) {
     DialogWindow* window = dialog.window;
     const QRect area = available_area(dialog.owner);
     const QMargins frame = expected_frame(dialog.owner);
-    // Wider than the template where the caption needs it; the controls stay where they are.
+    // Wider than the template where a title bar's caption needs it; the controls stay where they are.
     QSize client = dialog.template_frame.size();
-    client.setWidth(std::max(client.width(), caption_frame_width(window->windowTitle()) - frame.left() - frame.right()));
+    if (title_bar_drawn(dialog.owner))
+        client.setWidth(std::max(client.width(), caption_frame_width(window->windowTitle()) - frame.left() - frame.right()));
     client = bounded_client_size(client, area, frame);
     window->setFixedSize(client);
     if (!place)
@@ -105,6 +109,7 @@ void fit_dialog_window(Dialog& dialog, bool place) {
 }
 
 int run_dialog(QWidget* owner, const DialogTemplate& t, std::span<const DialogControl> controls, DialogProcedure procedure) {
+    keep_keyboard_with_modal_windows();
     Dialog dialog;
     dialog.procedure = std::move(procedure);
 

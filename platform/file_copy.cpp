@@ -17,13 +17,25 @@ struct Source {
 };
 
 bool open_source(const std::string& path, CopySource kind, Source& source) {
-    // Never waits: a FIFO in a file's place would block the open until a writer came. A link is
-    // refused by its own name (O_NOFOLLOW), whatever it points at.
-    source.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    // Never waits: a FIFO in a file's place would block the open until a writer came.
+    constexpr int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    source.fd = open(path.c_str(), flags | O_NOFOLLOW);
+    bool linked = false;
+    if (source.fd < 0 && errno == ELOOP) {
+        // A link: packagers put them in place of identical files. Only the user's own or the
+        // system's is followed (another user could point theirs at any file), and what is opened
+        // through it is judged by the open file itself.
+        struct stat link {};
+        if (lstat(path.c_str(), &link) != 0 || (link.st_uid != geteuid() && link.st_uid != 0))
+            return false;
+        source.fd = open(path.c_str(), flags);
+        linked = true;
+    }
     if (source.fd < 0)
         return false;
     struct stat st {};
     const bool ok = fstat(source.fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                    (!linked || st.st_uid == geteuid() || st.st_uid == 0) &&
                     (kind != CopySource::program || (st.st_mode & 0111) != 0);
     if (!ok) {
         close(source.fd);
@@ -71,7 +83,7 @@ bool copy_contents(int from, int to) {
 }
 
 // Copies into an already created, empty file and closes it; false when any step fails.
-bool fill(const Source& source, int target_fd) {
+bool copy_into_and_close(const Source& source, int target_fd) {
     bool ok = copy_contents(source.fd, target_fd);
     ok = fchmod(target_fd, source.mode & ~current_umask()) == 0 && ok;
     ok = fsync(target_fd) == 0 && ok;
@@ -122,9 +134,11 @@ TargetState target_state(const std::string& target) {
 int make_temporary(const std::string& path, std::string& temporary) {
     // The name starts with a dot so that a file manager showing the directory meanwhile does not
     // offer it as one of the game's files.
+    // The process id in the name lets a later run tell a copy left by a killed process from one
+    // still being written.
     const std::string dir = directory_of(path);
     const std::string base = path.substr(path.rfind('/') + 1);
-    temporary = (dir == "/" ? "" : dir) + "/." + base + ".XXXXXX";
+    temporary = (dir == "/" ? "" : dir) + "/." + base + "." + std::to_string(getpid()) + "-XXXXXX";
     return mkostemp(temporary.data(), O_CLOEXEC);
 }
 
@@ -156,7 +170,7 @@ struct Placed {
     bool was_directory = false;
 };
 
-void undo(const Placed& placed) {
+void undo_placement(const Placed& placed) {
     if (!placed.backup.empty()) {
         // When the backup is still a second link of the target itself, rename() does nothing:
         // the extra name is then dropped.
@@ -178,7 +192,7 @@ bool file_copy_new(std::string_view source_path, std::string_view target_path, C
         return false;
     const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     bool ok = fd >= 0;
-    if (ok && !fill(source, fd)) {
+    if (ok && !copy_into_and_close(source, fd)) {
         unlink(target.c_str());
         ok = false;
     }
@@ -200,7 +214,7 @@ bool file_copy_stage(std::string_view source_path, std::string_view target_path,
         return false;
     std::string temporary;
     const int fd = make_temporary(target, temporary);
-    const bool ok = fd >= 0 && fill(source, fd);
+    const bool ok = fd >= 0 && copy_into_and_close(source, fd);
     close(source.fd);
     if (!ok) {
         if (fd >= 0)
@@ -234,7 +248,7 @@ bool file_copy_commit(std::vector<StagedCopy>& staged) {
         }
         if (ok && rename(copy.temporary.c_str(), copy.target.c_str()) != 0) {
             ok = false;
-            undo(step);
+            undo_placement(step);
         } else if (ok) {
             placed.push_back(step);
         }
@@ -247,7 +261,7 @@ bool file_copy_commit(std::vector<StagedCopy>& staged) {
                 unlink(step.backup.c_str());
     } else {
         for (auto it = placed.rbegin(); it != placed.rend(); ++it)
-            undo(*it);
+            undo_placement(*it);
         for (; i < staged.size(); ++i)
             unlink(staged[i].temporary.c_str());
     }
@@ -259,4 +273,32 @@ void file_copy_discard(std::vector<StagedCopy>& staged) {
     for (const StagedCopy& copy : staged)
         unlink(copy.temporary.c_str());
     staged.clear();
+}
+
+bool file_copy_leftover(std::string_view name, CopyLeftover& leftover) {
+    // ".<target>.<pid>-<6 characters>" with ".old<n>" for a kept old file.
+    if (name.size() < 2 || name.front() != '.')
+        return false;
+    bool old_file = false;
+    if (const auto old = name.rfind(".old"); old != std::string_view::npos && old + 4 < name.size() &&
+                                             name.substr(old + 4).find_first_not_of("0123456789") == std::string_view::npos) {
+        old_file = true;
+        name = name.substr(0, old);
+    }
+    const auto dash = name.rfind('-');
+    if (dash == std::string_view::npos || name.size() - dash - 1 != 6)
+        return false;
+    const auto dot = name.rfind('.', dash);
+    if (dot == std::string_view::npos || dot < 2 || dash - dot - 1 == 0 || dash - dot - 1 > 9)
+        return false;
+    const std::string_view digits = name.substr(dot + 1, dash - dot - 1);
+    if (digits.find_first_not_of("0123456789") != std::string_view::npos || digits.front() == '0')
+        return false;
+    for (const char c : name.substr(dash + 1))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    leftover.target_name = std::string(name.substr(1, dot - 1));
+    leftover.pid = std::stoi(std::string(digits));
+    leftover.old_file = old_file;
+    return true;
 }

@@ -2,8 +2,10 @@
 // Copying files to new names, in the ways an installer needs.
 //
 // Every copy keeps the source's permission bits (less the process's umask), so a copied program
-// stays runnable. A source must be a regular file by its own name: a directory, a device, a FIFO
-// or a symbolic link (to anything) fails, so a planted link cannot smuggle another file in.
+// stays runnable. A source must be a regular file: a directory, a device or a FIFO fails. A
+// symbolic link of the user's or the system's (root's) is followed to a regular file that the
+// user or the system owns, as a packager's links between identical files are; any other link
+// fails, so a planted link cannot smuggle a file in.
 // No copy leaves a partly written file under the target's name.
 #include <string>
 #include <string_view>
@@ -39,3 +41,13 @@ bool file_copy_stage(std::string_view source, std::string_view target, CopySourc
 bool file_copy_commit(std::vector<StagedCopy>& staged);
 // Removes the staged copies without touching a target; staged is empty afterwards.
 void file_copy_discard(std::vector<StagedCopy>& staged);
+
+// The hidden names the copies above use beside a target: ".<target>.<pid>-<6 letters or
+// digits>", and that name + ".old<n>" for the old file a commit keeps until the set is in place.
+// A process killed on the way leaves them; this reads one back. False for any other name.
+struct CopyLeftover {
+    std::string target_name;  // the name of the file it was copied for, in the same directory
+    int pid = 0;              // the process that made it
+    bool old_file = false;    // the target's old contents, not the new copy
+};
+bool file_copy_leftover(std::string_view name, CopyLeftover& leftover);

@@ -30,7 +30,7 @@ QBrush to_qbrush(const Brush& brush) {
     return QBrush(brush.colour);
 }
 
-void apply(DrawContext& dc) {
+void select_pen_and_brush(DrawContext& dc) {
     dc.painter->setPen(to_qpen(dc.pen));
     dc.painter->setBrush(to_qbrush(dc.brush));
 }
@@ -146,7 +146,7 @@ void draw_rectangle(DrawContext& dc, int left, int top, int right, int bottom) {
     normalise(left, top, right, bottom);
     if (right - left < 1 || bottom - top < 1)
         return;
-    apply(dc);
+    select_pen_and_brush(dc);
     dc.painter->drawRect(shape_rect(left, top, right, bottom));
 }
 
@@ -161,7 +161,7 @@ void draw_ellipse(DrawContext& dc, int left, int top, int right, int bottom) {
     normalise(left, top, right, bottom);
     if (right - left < 1 || bottom - top < 1)
         return;
-    apply(dc);
+    select_pen_and_brush(dc);
     dc.painter->drawEllipse(shape_rect(left, top, right, bottom));
 }
 
@@ -186,7 +186,7 @@ void draw_chord(DrawContext& dc, int left, int top, int right, int bottom, int x
         span += 360;
     while (span > 360)
         span -= 360;
-    apply(dc);
+    select_pen_and_brush(dc);
     dc.painter->drawChord(box, static_cast<int>(std::lround(start * 16)),
                           static_cast<int>(std::lround(span * 16)));
 }
@@ -194,7 +194,7 @@ void draw_chord(DrawContext& dc, int left, int top, int right, int bottom, int x
 void draw_polygon(DrawContext& dc, std::span<const QPoint> points) {
     if (points.size() < 2)
         return;
-    apply(dc);
+    select_pen_and_brush(dc);
     dc.painter->drawPolygon(points.data(), static_cast<int>(points.size()), Qt::OddEvenFill);
 }
 

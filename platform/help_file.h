@@ -33,15 +33,22 @@ QString find_help_keyword(const HelpDocument& document, const QString& keyword);
 // What the body may ask of the renderer. Qt's text layout takes time exponential in the depth of
 // nested tables, quadratic in the depth of other nesting and in the elements of one paragraph or
 // list, and quadratic in the length of a word it cannot break; a deep enough nesting overflows
-// its stack. Real help needs a handful of levels and a few hundred elements.
+// its stack. A table costs memory and time by the cells of its grid (the widest row by the rows,
+// spans included), not by its elements, and one character followed by a long run of combining
+// marks is laid out as one cluster, in time quadratic in the run. Real help needs a handful of
+// levels, a few hundred elements, small tables and a mark or two on a letter.
 inline constexpr int help_depth_limit = 24;        // elements open at once
 inline constexpr int help_table_depth_limit = 4;   // tables inside tables
 inline constexpr int help_element_limit = 4000;    // elements in the whole body
 inline constexpr int help_word_limit = 256;        // characters of one word before a break may fall
+inline constexpr int help_table_cell_limit = 4000; // cells of one table's grid
+inline constexpr int help_mark_run_limit = 30;     // combining marks in a row, as stream-safe text has
 
 // The body rewritten within those limits, ready for the renderer. Markup past a limit is
 // flattened: its tags are left out and its text kept. Every element it opens is closed
 // explicitly, every '<' of the result starts a tag, comments and declarations are left out, and
-// a zero-width space follows every help_word_limit characters of one word. A body within the
+// a zero-width space follows every help_word_limit characters of one word. A cell whose spans
+// would grow its table's grid past the limit loses its spans, and a cell or row that would grow
+// it even so is flattened; combining marks past the run limit are left out. A body within the
 // limits renders as it would unchanged.
 QString bound_help_markup(QStringView html);

@@ -25,11 +25,10 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <cerrno>
-#include <fcntl.h>
+#include <cstddef>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/file_read.h"
 
 namespace {
 
@@ -47,36 +46,20 @@ struct LoadedFile {
 QString shown_path(const std::string& path) { return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())); }
 
 // The file is opened by the bytes of its name, so a folder named in another encoding than
-// UTF-8 serves as well as any.
+// UTF-8 serves as well as any; a pipe or a device in the file's place is refused unread.
 LoadedFile load_help_file(const std::string& path) {
     LoadedFile loaded;
-    // Never waits: a pipe or a device in the file's place is refused before anything is read.
-    const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0 && (path.empty() || errno == ENOENT || errno == ENOTDIR)) {
+    std::string bytes;
+    const FileRead read = path.empty() ? FileRead::missing
+                                       : file_read_regular(path, static_cast<std::size_t>(help_file_limit), bytes);
+    if (read == FileRead::missing) {
         loaded.error = QStringLiteral("Hilfedatei nicht gefunden / Help file not found: ") + shown_path(path);
-        return loaded;
+    } else if (read != FileRead::ok) {
+        loaded.error = QStringLiteral("Hilfedatei nicht lesbar / Help file cannot be read: ") + shown_path(path);
+    } else {
+        loaded.ok = true;
+        loaded.document = parse_help_file(QByteArray::fromStdString(bytes));
     }
-    loaded.error = QStringLiteral("Hilfedatei nicht lesbar / Help file cannot be read: ") + shown_path(path);
-    if (fd < 0) return loaded;
-    struct stat st {};
-    QByteArray bytes;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= help_file_limit;
-    while (ok) {
-        char buffer[65536];
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        bytes.append(buffer, got);
-        ok = bytes.size() <= help_file_limit;  // the file may have grown meanwhile
-    }
-    ::close(fd);
-    if (!ok) return loaded;
-    loaded.ok = true;
-    loaded.error.clear();
-    loaded.document = parse_help_file(bytes);
     return loaded;
 }
 
@@ -146,10 +129,9 @@ class HelpWindow : public QWidget {
     QPointer<QWidget> owner_window_;  // the window named by the caller
     QPointer<QWidget> opener_;        // the window that was active when the help was asked for
     bool placed_ = false;
-    // Centred over the owner once more when the window manager's frame becomes known, so that
-    // the framed window, not only its inside, stands centred; until the first hide.
-    bool centre_pending_ = false;
-    QPoint centre_;
+    // Placed beside the owner once more when the window manager's frame becomes known, so that
+    // the framed window, not only its inside, stands beside it; until the first hide.
+    bool first_place_pending_ = false;
     QMargins known_margins_;  // of the window manager's frame, as last fitted
     std::vector<int> history_;  // scroll positions to go back to
 };
@@ -240,7 +222,16 @@ QMargins frame_margins_of(const QWidget& window) {
                     frame.bottom() - inner.bottom());
 }
 
-// Over the owner the first time, where the player left it afterwards; always on the screen.
+// The first placement: beside the owner, or in the middle of the screen without one.
+QRect first_frame(const QWidget* owner_window, const QSize& frame_size, const QScreen& screen) {
+    const QRect available = screen.availableGeometry();
+    if (owner_window) return help_frame_beside(owner_window->frameGeometry(), frame_size, available);
+    QRect frame(QPoint(), frame_size);
+    frame.moveCenter(available.center());
+    return frame;
+}
+
+// Beside the owner the first time, where the player left it afterwards; always on the screen.
 void HelpWindow::place(QWidget* owner_window) {
     QScreen* screen = owner_window ? owner_window->screen() : this->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
@@ -249,11 +240,9 @@ void HelpWindow::place(QWidget* owner_window) {
     QRect frame = frameGeometry();
     bool first = false;
     if (!placed_) {
-        centre_ = (owner_window ? owner_window->frameGeometry() : screen->availableGeometry()).center();
-        frame.setSize(help_window_size.grownBy(margins));
-        frame.moveCenter(centre_);
+        frame = first_frame(owner_window, help_window_size.grownBy(margins), *screen);
         placed_ = true;
-        centre_pending_ = true;
+        first_place_pending_ = true;
         first = true;
     }
     fit(frame, margins, *screen, first);
@@ -279,10 +268,9 @@ void HelpWindow::refit_to_frame() {
     const QMargins margins = frame_margins_of(*this);
     if (margins == known_margins_) return;
     QRect frame = frameGeometry();
-    if (centre_pending_) {
-        frame = QRect(QPoint(), size().grownBy(margins));
-        frame.moveCenter(centre_);
-        centre_pending_ = false;
+    if (first_place_pending_) {
+        frame = first_frame(owner_window_, size().grownBy(margins), *screen());
+        first_place_pending_ = false;
     }
     fit(frame, margins, *screen());
 }
@@ -302,7 +290,7 @@ void HelpWindow::moveEvent(QMoveEvent* event) {
 void HelpWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (event->spontaneous()) return;  // minimised
-    centre_pending_ = false;
+    first_place_pending_ = false;
     QWidget* target = QApplication::activeModalWidget();
     if (!target || !target->isVisible()) target = opener_;
     if (!target || !target->isVisible()) target = owner_window_;
@@ -358,6 +346,16 @@ void open_help_keyword(QWidget* owner, const std::string& path, const QString& k
 }
 
 QWidget* help_window() { return the_window; }
+
+QRect help_frame_beside(const QRect& owner_frame, const QSize& frame_size, const QRect& available) {
+    QRect frame(QPoint(), frame_size);
+    frame.moveCenter(owner_frame.center());  // level with the owner, and over it when nothing else fits
+    if (frame_size.width() <= available.right() - owner_frame.right())
+        frame.moveLeft(owner_frame.right() + 1);
+    else if (frame_size.width() <= owner_frame.left() - available.left())
+        frame.moveRight(owner_frame.left() - 1);
+    return fit_on_screen(frame, available);
+}
 
 QRect fit_on_screen(const QRect& frame, const QRect& available) {
     QRect fitted(frame.topLeft(), frame.size().boundedTo(available.size()));

@@ -1,6 +1,8 @@
 // Message boxes sized for their text and caption, over their owner, and the message beeps.
 #include "platform/message_box.h"
 
+#include "platform/dialog_activation.h"
+#include "platform/dialog_frame_hints.h"
 #include "platform/window_placement.h"
 
 #include <QApplication>
@@ -48,6 +50,8 @@ class MessageBoxWindow : public QMessageBox {
   protected:
     bool event(QEvent* event) override {
         const bool result = QMessageBox::event(event);
+        if (event->type() == QEvent::Show)
+            ask_for_dialog_functions(this);
         // Qt sizes the box again on these; our size follows its own.
         if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest || event->type() == QEvent::FontChange)
             fit(event->type() == QEvent::Show);
@@ -69,7 +73,8 @@ class MessageBoxWindow : public QMessageBox {
             label->setWordWrap(true);
             width = widest;
         }
-        width = std::min(widest, std::max(width, caption_frame_width(windowTitle()) - frame.left() - frame.right()));
+        if (title_bar_drawn(owner_))
+            width = std::min(widest, std::max(width, caption_frame_width(windowTitle()) - frame.left() - frame.right()));
         layout()->activate();
         const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
                                                          : layout()->totalMinimumSize().height();
@@ -106,6 +111,7 @@ MessageBoxResult show_message_box(QWidget* owner, std::string_view text, std::st
                      static_cast<int>(text.size()), text.data());
         return yes_no ? MessageBoxResult::no : MessageBoxResult::ok;
     }
+    keep_keyboard_with_modal_windows();
     QPointer<QWidget> owner_window = over_open_dialog(owner ? owner->window() : nullptr);
     MessageBoxWindow box(to_icon(icon), qs(caption), qs(text),
                          yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner_window);

@@ -20,7 +20,9 @@
 // Other paths stay the one quoted argument.
 bool desktop_exec_quote(std::string_view program, std::string& exec_value);
 
-// The inverse: the argument vector that an Exec value as it stands in the file means. Field codes
+// The inverse: the argument vector that an Exec value as it stands in the file means (the programs
+// never read a launcher back: the tests and the fuzz targets read what desktop_entry_write wrote
+// with this and the two readers below, as a desktop would). Field codes
 // are not expanded: false for any % other than %%, and for an unterminated quote, an unknown
 // escape, a control character or a value that is not UTF-8.
 bool desktop_exec_parse(std::string_view exec_value, std::vector<std::string>& arguments);

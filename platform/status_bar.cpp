@@ -17,11 +17,11 @@ constexpr int border = 1;
 constexpr int top_border = 2;
 constexpr int part_gap = 2;
 
-bool valid(const StatusBar& bar, int part) {
+bool part_exists(const StatusBar& bar, int part) {
     return part >= 0 && part < static_cast<int>(bar.parts.size());
 }
 
-void fill(DrawContext& dc, const QRect& r, const QColor& colour) {
+void fill_solid(DrawContext& dc, const QRect& r, const QColor& colour) {
     fill_rect(dc, r.left(), r.top(), r.left() + r.width(), r.top() + r.height(), solid_brush(colour));
 }
 
@@ -29,10 +29,10 @@ void fill(DrawContext& dc, const QRect& r, const QColor& colour) {
 void draw_sunken_frame(DrawContext& dc, const QRect& r, const QPalette& palette) {
     const QColor dark = palette.color(QPalette::Dark);
     const QColor light = palette.color(QPalette::Light);
-    fill(dc, QRect(r.left(), r.top(), r.width(), 1), dark);
-    fill(dc, QRect(r.left(), r.top(), 1, r.height()), dark);
-    fill(dc, QRect(r.left() + 1, r.bottom(), r.width() - 1, 1), light);
-    fill(dc, QRect(r.right(), r.top() + 1, 1, r.height() - 1), light);
+    fill_solid(dc, QRect(r.left(), r.top(), r.width(), 1), dark);
+    fill_solid(dc, QRect(r.left(), r.top(), 1, r.height()), dark);
+    fill_solid(dc, QRect(r.left() + 1, r.bottom(), r.width() - 1, 1), light);
+    fill_solid(dc, QRect(r.right(), r.top() + 1, 1, r.height() - 1), light);
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ QImage render_status_bar(const StatusBar& bar, double scale) {
     {
         QPainter painter(&image);
         DrawContext dc = make_draw_context(painter);
-        fill(dc, image.rect(), palette.color(QPalette::Button));
+        fill_solid(dc, image.rect(), palette.color(QPalette::Button));
         select_brush(dc, stock_brush(StockBrush::null));
         select_pen(dc, stock_pen(StockPen::black));
         draw_rectangle(dc, 0, 0, image.width(), image.height());
@@ -107,18 +107,18 @@ void set_status_parts(StatusBar& bar, std::span<const int> right_edges) {
 }
 
 void set_status_text(StatusBar& bar, int part, std::string_view text) {
-    if (!valid(bar, part))
+    if (!part_exists(bar, part))
         return;
     bar.parts[part].text.assign(text);
     bar.update(status_part_rect(bar, part));
 }
 
 std::string status_text(const StatusBar& bar, int part) {
-    return valid(bar, part) ? bar.parts[part].text : std::string();
+    return part_exists(bar, part) ? bar.parts[part].text : std::string();
 }
 
 void set_status_owner_draw(StatusBar& bar, int part, StatusDrawFunction draw) {
-    if (!valid(bar, part))
+    if (!part_exists(bar, part))
         return;
     bar.parts[part].draw = std::move(draw);
     bar.update(status_part_rect(bar, part));
@@ -136,7 +136,7 @@ void place_status_bar(StatusBar& bar, int client_width, int client_height) {
 }
 
 QRect status_part_rect(const StatusBar& bar, int part) {
-    if (!valid(bar, part))
+    if (!part_exists(bar, part))
         return QRect();
     // Edges count from the inside of the border, as a bordered control's client area does.
     const int left = part == 0 ? border : status_part_rect(bar, part - 1).right() + 1 + part_gap;

@@ -11,7 +11,10 @@
 #include <QScreen>
 #include <QString>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -30,6 +33,41 @@ int caption_frame_width(const QString& caption) {
     if (QApplication::font().pointSizeF() > font.pointSizeF())
         font.setPointSizeF(QApplication::font().pointSizeF());
     return QFontMetrics(font).horizontalAdvance(caption) + title_bar_allowance;
+}
+
+namespace {
+
+// Whether a window manager has announced itself on the X screen, as managers following the
+// desktop's window manager conventions do.
+bool window_manager_announced() {
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return true;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    static constexpr char name[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+    if (!screen || !atom || atom->atom == XCB_ATOM_NONE) {
+        std::free(atom);  // NOLINT(cppcoreguidelines-no-malloc): xcb hands replies out with malloc
+        return false;
+    }
+    xcb_get_property_reply_t* property = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, screen->root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool announced = property && xcb_get_property_value_length(property) > 0;
+    std::free(property);  // NOLINT(cppcoreguidelines-no-malloc)
+    std::free(atom);      // NOLINT(cppcoreguidelines-no-malloc)
+    return announced;
+}
+
+}  // namespace
+
+bool title_bar_drawn(const QWidget* owner) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+    if (owner && owner->window()->isVisible() && expected_frame(owner).top() > 0)
+        return true;
+    return window_manager_announced();
 }
 
 QRect available_area(const QWidget* owner) {

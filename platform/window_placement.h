@@ -13,6 +13,11 @@ class QWidget;
 // it: the caption in the title font, plus room for the title bar's icon and buttons.
 int caption_frame_width(const QString& caption);
 
+// Whether a window of this owner gets a title bar, whose caption it should be wide enough for:
+// not on an X server without a window manager (the owner shown without a frame, or no owner and
+// no manager announced on the screen). Elsewhere a title is assumed.
+bool title_bar_drawn(const QWidget* owner);
+
 // The available area (without panels and docks) of the owner's screen, or of the primary
 // screen without an owner.
 QRect available_area(const QWidget* owner);

@@ -13,6 +13,9 @@ struct DialogContext {
     std::function<void(const std::string& keyword)> show_help_topic;
     // Lays the board out again for the current client size (after the board size changed).
     std::function<void()> relayout;
+    // The highscore table changed: what the window shows of it (the title's next highscore)
+    // is shown anew.
+    std::function<void()> table_changed;
 };
 
 extern DialogContext dialog_context;

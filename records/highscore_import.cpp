@@ -13,8 +13,10 @@ bool import_highscore_file(const std::string& path) {
     std::vector<HighscoreEntry> entries;
     if (!read_highscore_file(path, entries))
         return false;
+    // A file from elsewhere may hold what no player could type: its control characters would
+    // reach the table, the highscore file and every terminal that shows it.
     for (const HighscoreEntry& entry : entries)
-        insert_result(std::string_view(entry.name.data(), highscore_name_length), entry.score, entry.level);
+        insert_result(enterable_name(std::string_view(entry.name.data(), highscore_name_length)), entry.score, entry.level);
     return true;
 }
 

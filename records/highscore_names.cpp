@@ -80,6 +80,20 @@ char to_windows_1252(char32_t cp) {
 
 }  // namespace
 
+bool enterable_name_byte(unsigned char c) {
+    if (c < 0x20 || c == 0x7F)
+        return false;
+    return c < 0x80 || c >= 0xA0 || upper_half[c - 0x80] != undefined;
+}
+
+std::string enterable_name(std::string_view windows_1252) {
+    std::string name(windows_1252);
+    for (char& c : name)
+        if (!enterable_name_byte(static_cast<unsigned char>(c)))
+            c = '?';
+    return name;
+}
+
 HighscoreName make_highscore_name(std::string_view windows_1252) {
     HighscoreName name;
     name.fill(' ');

@@ -3,6 +3,7 @@
 #include <numeric>
 #include <vector>
 
+#include "records/dialog_context.h"
 #include "records/game_text.h"
 #include "records/highscores.h"
 #include "resources/ids.h"
@@ -70,5 +71,7 @@ bool insert_result(std::string_view name, int score, int level) {
     if (!enter_result(highscores, entry))
         return false;
     unsaved_results.push_back(entry);
+    if (dialog_context.table_changed)
+        dialog_context.table_changed();
     return true;
 }

@@ -34,6 +34,7 @@ extern HighscoreTable highscores;
 // copies of the game keep each other's results.
 extern std::vector<HighscoreEntry> unsaved_results;
 
+// One row as a record: the tests and the fuzz targets read and set rows with these.
 HighscoreEntry highscore_entry(int index);
 void set_highscore_entry(int index, const HighscoreEntry& entry);
 
@@ -92,6 +93,13 @@ std::string highscore_file_bytes(const HighscoreTable& table);
 // Cut or filled with blanks to 30 bytes. Zero, CR and LF bytes become blanks: they would break
 // the file's fixed lines.
 HighscoreName make_highscore_name(std::string_view windows_1252);
+// Whether the name field takes this Windows-1252 byte: the printable characters only, none of
+// the control characters (a terminal showing the file would act on them) nor the five bytes
+// Windows-1252 leaves undefined.
+bool enterable_name_byte(unsigned char c);
+// A name as the name field would have let the player enter it: every byte it does not take
+// becomes '?'. Applied to typed and imported names alike.
+std::string enterable_name(std::string_view windows_1252);
 // Windows-1252 to UTF-8 for display; the five bytes Windows-1252 leaves undefined show as U+FFFD.
 std::string windows_1252_to_utf8(std::string_view text);
 // UTF-8 to Windows-1252 for entry: one byte per character. A character Windows-1252 cannot hold,

@@ -110,17 +110,18 @@ void read_settings() {
     write_pending_defaults();
 }
 
-void read_settings_deferring_defaults() {
+void read_settings_deferring_defaults(const std::string& own_data_path) {
     pending = PendingDefaults{};
     // What a program killed in the middle of a write left in the store's folder.
     registry_remove_abandoned_files();
+    const bool own = !own_data_path.empty();
     // getcwd gives no trailing slash but for the root itself, which is stored as "/", not as "".
     const std::string start_path = default_data_path();
-    settings.data_path = start_path;
+    settings.data_path = own ? own_data_path : start_path;
     remove_trailing_slash(settings.data_path);
 
     RegistryKey marker;
-    pending.marker = !registry_open_key(RegistryRoot::local_machine, version_key_path, marker);
+    pending.marker = !own && !registry_open_key(RegistryRoot::local_machine, version_key_path, marker);
 
     // A first start finds no key: the key is then created with the defaults in one write, and
     // a start that misses some values writes the missing ones in one write.
@@ -132,7 +133,9 @@ void read_settings_deferring_defaults() {
 
     // An empty or relative stored path (written by an older start from a deleted directory, or
     // by hand) counts as unreadable: the default takes its place, in memory and in the store.
-    if (open && read_value(key, "DataPath", value) && absolute_path(value))
+    if (own) {
+        // its data directory is not the store's to name
+    } else if (open && read_value(key, "DataPath", value) && absolute_path(value))
         settings.data_path = value;
     else if (absolute_path(start_path))
         defaults.push_back({"DataPath", start_path});

@@ -4,7 +4,9 @@
 # checks included; the end-to-end runs of the game start the sanitized program. Any sanitizer
 # report fails the run. Left out: soak and soak_short, which measure the game's resident memory,
 # which the sanitizers' own bookkeeping makes grow; setup_launchers_e2e, two dozen installations
-# that test the desktops' launch parsers rather than our memory, and take minutes sanitized.
+# that test the desktops' launch parsers rather than our memory, and take minutes sanitized; and
+# the end-to-end scripts' runs under a window manager or a Wayland compositor, which drive the
+# same code as their bare runs (one sanitized run of each script).
 #
 #   SANITIZE_BUILD_DIR  build directory (build-asan)
 set -euo pipefail
@@ -23,7 +25,7 @@ export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:strict_init_order=1:c
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 status=0
-ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" -LE '^soak' -E '^setup_launchers_e2e' \
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" -LE '^soak' -E '^setup_launchers_e2e|_wm$|_sway' \
     || status=$?
 echo "sanitize.sh: done in $((SECONDS - started)) s"
 exit "$status"

@@ -91,10 +91,10 @@ bool typed_install_path(const std::string& typed, std::string& install_dir) {
             return false;
         path = home + path.substr(slash);
     } else if (path.front() != '/') {
-        const std::string cwd = file_current_directory();
-        if (cwd.empty())
+        const std::string home = file_home_directory();
+        if (home.empty() || home.front() != '/')
             return false;
-        path = file_join(cwd, path);
+        path = file_join(home, path);
     }
     path = clean_absolute(path);
     if (path == "/" || utf8_length(path) + longest_installed_name > path_limit)
@@ -115,4 +115,14 @@ bool install_directory_trusted(const std::string& dir) {
         return false;  // a dangling link: someone else may make what it names
     const bool open_to_all = (st.st_mode & S_IWOTH) != 0 && (st.st_mode & S_ISVTX) == 0;
     return st.st_uid == geteuid() && !open_to_all;
+}
+
+bool create_install_directory(const std::string& dir) {
+    // dir is absolute and clean (typed_install_path): each prefix ending before a "/" is a parent.
+    for (std::size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
+        const std::string parent = dir.substr(0, slash);
+        if (!file_is_directory(parent) && !file_create_directory(parent))
+            return false;
+    }
+    return file_is_directory(dir) || file_create_directory(dir);
 }

@@ -37,20 +37,21 @@ const DialogControl english_controls[] = {
     {push_button, IDC_CANCEL, "&Cancel Setup", 135, 75, 75, 19},
 };
 
-// True when the directory exists, or the user agreed to have it made (made or not: a failure
-// shows at the first copy).
-bool directory_ready(Dialog& dialog, const std::string& dir) {
+enum class Directory { ready, not_wanted, not_made };
+
+// Whether the directory exists, or the user agreed to have it made and it was made, with its
+// missing parents.
+Directory directory_ready(Dialog& dialog, const std::string& dir) {
     if (file_is_directory(dir))
-        return true;
+        return Directory::ready;
     const std::string text = setup_state.german ? "Soll das Verzeichnis " + dir + " erstellt werden ?"
                                                 : "Should the directory " + dir + " be created ?";
     const char* caption = setup_state.german ? "Verzeichnis existiert nicht !" : "Path does not exist !";
     // The question comes without a beep.
     if (show_message_box(dialog_window(dialog), text, caption, MessageButtons::yes_no, MessageIcon::question) !=
         MessageBoxResult::yes)
-        return false;
-    file_create_directory(dir);
-    return true;
+        return Directory::not_wanted;
+    return create_install_directory(dir) ? Directory::ready : Directory::not_made;
 }
 
 void refuse_path(Dialog& dialog) {
@@ -64,8 +65,15 @@ void accept_path(Dialog& dialog) {
         refuse_path(dialog);
         return;
     }
-    if (!directory_ready(dialog, dir)) {
+    switch (directory_ready(dialog, dir)) {
+    case Directory::ready:
+        break;
+    case Directory::not_wanted:
         set_control_focus(dialog, IDC_PATH);
+        return;
+    case Directory::not_made:
+        // Said here, before anything is registered: the copies would only fail later.
+        refuse_path(dialog);
         return;
     }
     // Asked again once it exists: the name may have been taken meanwhile.

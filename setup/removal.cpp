@@ -7,6 +7,9 @@
 #include "platform/shell_names.h"
 #include "platform/shell_trash.h"
 #include "platform/text_utf8.h"
+#include "setup/game_icon.h"
+#include "setup/installed_copy.h"
+#include "setup/leftover_copies.h"
 #include "setup/setup_ids.h"
 #include "setup/setup_registry.h"
 #include "setup/setup_state.h"
@@ -17,6 +20,18 @@ const char* const removed_files[9] = {
     "WHIRLYTILES.gid", "readme.txt", "HIGHS.kla", "HIGHS.EXP",
 };
 const char* const removed_links[2] = {"KREISLA.desktop", "WHIRLYTILES.desktop"};
+const char* const written_files[9] = {
+    "Kreisla.exe", "Whirlytiles.exe", "Kreisla.hlp", "Kreisla.gid", "Whirlytiles.hlp",
+    "Whirlytiles.gid", "Readme.txt", "highs.kla", "highs.exp",
+};
+
+std::string removed_entry(const std::string& dir, int index) {
+    const auto found = shell_find_names_ignoring_case(dir, removed_files[index]);
+    for (const auto& name : found)
+        if (name == written_files[index])
+            return name;
+    return found.size() == 1 ? found.front() : std::string();
+}
 
 namespace {
 
@@ -28,16 +43,10 @@ void delete_product_key(RegistryRoot root) {
         registry_delete_key(maker, product_key_name);
 }
 
-// The closing note names the running setup program as it is really called, wherever it was
-// started from; the working directory stands in only when the program cannot name itself.
-std::string setup_program_path() {
-    if (!setup_state.program_file.empty())
-        return setup_state.program_file;
-    std::string cwd = file_current_directory();
-    while (cwd.size() > 1 && cwd.back() == '/')
-        cwd.pop_back();
-    return shell_resolve_path_ignoring_case(cwd, "SETUP.EXE");
-}
+// The closing note names the setup program that the removal left in the installation, as it is
+// really called: never the running program, which may be a distribution's or one that a system
+// package owns.
+std::string left_setup_program(const std::string& dir) { return shell_resolve_path_ignoring_case(dir, "Setup.exe"); }
 
 }  // namespace
 
@@ -61,10 +70,16 @@ void remove_installation(const RemovalView& view) {
     delete_product_key(RegistryRoot::local_machine);
     delete_product_key(RegistryRoot::current_user);
 
-    // Only the files named here go, in whatever case they were written; never a directory.
-    for (const char* name : removed_files)
-        for (const auto& found : shell_find_names_ignoring_case(data_path, name))
-            file_delete(file_join(data_path, found));
+    // Only the files named here go, and of each only the one the setup or the game wrote: a
+    // file beside it that differs only in case is the user's. Never a directory, and nothing in
+    // a directory where the setup did not install the program (the game of a system package
+    // keeps its data in the home).
+    if (installed_program_in(data_path)) {
+        sweep_leftover_copies(data_path);
+        for (int i = 0; i < 9; ++i)
+            if (const std::string found = removed_entry(data_path, i); !found.empty())
+                file_delete(file_join(data_path, found));
+    }
 
     for (const ShellFolder folder : {ShellFolder::desktop, ShellFolder::startup, ShellFolder::start_menu}) {
         const std::string folder_path = shell_folder_path(folder);
@@ -78,5 +93,7 @@ void remove_installation(const RemovalView& view) {
             }
     }
 
-    view.farewell(load_setup_text(IDS_REMOVE_BY_HAND) + "\n" + setup_program_path(), load_setup_text(IDS_UNINSTALL_CAPTION));
+    remove_game_icons();
+
+    view.farewell(load_setup_text(IDS_REMOVE_BY_HAND) + "\n" + left_setup_program(data_path), load_setup_text(IDS_UNINSTALL_CAPTION));
 }

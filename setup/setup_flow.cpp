@@ -3,8 +3,10 @@
 
 #include "platform/file_system.h"
 #include "platform/message_box.h"
+#include "platform/shell_names.h"
 #include "setup/button_language.h"
 #include "setup/choice_dialog.h"
+#include "setup/installed_copy.h"
 #include "setup/language_dialog.h"
 #include "setup/path_dialog.h"
 #include "setup/progress_dialog.h"
@@ -51,13 +53,25 @@ void remove_with_message_boxes() {
 
 }  // namespace
 
+std::string distribution_directory(const std::string& program_file) {
+    std::string dir;
+    if (!program_file.empty()) {
+        const std::string own = file_parent_directory(program_file);
+        if (!shell_find_names_ignoring_case(own, "d1").empty())
+            dir = own;
+    }
+    if (dir.empty())
+        dir = file_current_directory();
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
 int run_setup() {
     setup_state.program_file = running_program_file();
-    setup_state.source_dir = file_current_directory();
-    if (setup_state.source_dir.empty() || setup_state.source_dir.back() != '/')
-        setup_state.source_dir += '/';
+    setup_state.source_dir = distribution_directory(setup_state.program_file);
 
-    if (game_is_installed()) {
+    if (setup_installation_found()) {
         setup_state.german = installed_language_is_german();
         use_button_language(setup_state.german);
         setup_state.mode = show_choice_dialog();

@@ -52,7 +52,7 @@ constexpr StringEntry string_table[] = {
 };
 
 // At most 255 characters, never cutting a character in two.
-std::string clip(std::string_view text) {
+std::string first_255_characters(std::string_view text) {
     std::size_t characters = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++characters > 255)
@@ -70,4 +70,4 @@ std::string setup_string(int id) {
     return {};
 }
 
-std::string load_setup_text(int german_id) { return clip(setup_string(setup_state.german ? german_id : german_id + 1)); }
+std::string load_setup_text(int german_id) { return first_255_characters(setup_string(setup_state.german ? german_id : german_id + 1)); }

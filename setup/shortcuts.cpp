@@ -3,6 +3,7 @@
 
 #include "platform/shell_desktop_entry.h"
 #include "platform/shell_names.h"
+#include "setup/game_icon.h"
 #include "setup/setup_state.h"
 
 std::string shortcut_file_name() { return setup_state.german ? "Kreisla.desktop" : "Whirlytiles.desktop"; }
@@ -22,7 +23,11 @@ void create_shortcut(ShellFolder folder) {
     entry.program = shell_resolve_path_ignoring_case(dir, setup_state.german ? "KREISLA.EXE" : "WHIRLYTILES.EXE");
     // The game finds its help files and highscores in its working directory.
     entry.working_directory = dir;
-    entry.icon = "applications-games";
+    // The game's own icon, installed with the first launcher; a distribution without it gets the
+    // theme's generic one.
+    if (setup_state.launcher_icon.empty())
+        setup_state.launcher_icon = install_game_icons(setup_state.source_dir) ? game_icon_name : "applications-games";
+    entry.icon = setup_state.launcher_icon;
     entry.categories = "Game;LogicGame;";
     // The game names its window's class after the program it was installed as.
     entry.startup_wm_class = setup_state.german ? "Kreisla" : "Whirlytiles";

@@ -19,6 +19,10 @@ and the same pictures at twice the size for screens of twice the density, drawn 
 than enlarged (outlines stay one pixel), under the names Qt looks for beside the originals:
     main32@2x.png, main16@2x.png, about32@2x.png, logo@2x.png
 
+Writes into dist/linux/icons/ the desktop's icon of the installed game, one picture (the bar of
+three over the board, as the program icon shows it) drawn at every size of the icon theme:
+    16.png 22.png 24.png 32.png 48.png 64.png 128.png 256.png
+
 The 16-colour pictures use only the 16 standard colours of the classic screens; icons keep a
 transparent background (one more palette entry), the title bitmap has none. Only the Python
 standard library is used, and the output is the same on every run.
@@ -32,6 +36,8 @@ import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(ROOT, "resources", "icons")
+DESKTOP_OUT = os.path.join(ROOT, "dist", "linux", "icons")
+DESKTOP_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 # The 16 colours of the classic screens.
 BLACK, MAROON, GREEN, OLIVE = (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0)
@@ -424,6 +430,43 @@ def logo(k=1):
     return image
 
 
+def desktop_icon(size):
+    """The desktop's icon at SIZE: the program icon's board, bar and arrow, laid out by the same
+    proportions at every size. Small sizes take the hand-drawn blocks, 48 and up the shaded ones."""
+    image = Image(size, size)
+    f = size / 32
+    edge = size - 1 - max(1, size // 32)  # the board's last pixel; the shadow lies beyond it
+    image.rect(size - 1 - edge, size - 1 - edge, size - 1, size - 1, GREY)
+    board(image, 0, 0, edge, edge, grid=max(4, round(6 * f)) if size >= 22 else None)
+    colours = (RED16, BLUE16, YELLOW16) if size < 48 else (RED256, BLUE256, YELLOW256)
+    shapes = ("ball", "cube", "pyramid")
+    if size < 22:
+        # As the small program icon draws it: blocks of four pixels, a three-pixel arrow head.
+        for i, shape in enumerate(shapes):
+            sprite(image, shape, 4, 2 + 4 * i, 5, colours[i])
+        image.rect(5, 11, 9, 11, GREY)
+        image.set(10, 11, GREY)
+        image.set(9, 10, GREY)
+        image.set(9, 12, GREY)
+        return image
+    s = round(9.5 * f) - 1 if size >= 32 else (size - 3) // 3 - 1  # the bar inside the frame
+    step = round(10 * f) if size >= 32 else s + 1
+    x = round(f)
+    y = round(10 * f)
+    for i, shape in enumerate(shapes):
+        (SMOOTH if size >= 48 else SHAPES)[shape](image, x + i * step, y, s, colours[i])
+    bar_end = x + 2 * step + s
+    arrow_y = y + s + round(4 * f)
+    # The direction of flight: an arrow under the bar, pointing to the edge it flies to.
+    head = max(2, round(3.5 * f))
+    tip = min(edge - 1, bar_end - round(2 * f))
+    shaft = max(1, round(f))
+    image.rect(tip - head - round(8 * f), arrow_y - shaft // 2, tip - head, arrow_y + (shaft - 1) // 2, GREY)
+    image.fill(in_polygon([(tip - head, arrow_y - head + 0.5), (tip - head, arrow_y + head + 0.5),
+                           (tip + 1, arrow_y + 0.5)]), GREY)
+    return image
+
+
 # --- PNG output -----------------------------------------------------------------------------------
 
 
@@ -484,6 +527,9 @@ def main():
     ]
     for name, image, limit in outputs:
         write_png(os.path.join(OUT, name), image, limit)
+    os.makedirs(DESKTOP_OUT, exist_ok=True)
+    for size in DESKTOP_SIZES:
+        write_png(os.path.join(DESKTOP_OUT, "%d.png" % size), desktop_icon(size), 16 if size < 48 else 256)
     return 0
 
 

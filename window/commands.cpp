@@ -11,6 +11,7 @@
 #include "records/settings.h"
 #include "resources/ids.h"
 #include "window/main_window.h"
+#include "window/program_identity.h"
 #include "window/translation.h"
 #include "records/highscore_dialogs.h"
 #include "window/difficulty.h"
@@ -74,7 +75,10 @@ void switch_language() {
     install_menu();
 }
 
-std::string help_file_path() { return file_join(settings.data_path, settings.german ? "Kreisla.hlp" : "Whirlytiles.hlp"); }
+std::string help_file_path() {
+    return help_file_in(settings.data_path, settings.german ? "Kreisla.hlp" : "Whirlytiles.hlp", packaged_copy(),
+                        packaged_help_directory());
+}
 
 bool dispatch_command(int id) {
     switch (id) {

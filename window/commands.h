@@ -18,7 +18,8 @@ void run_paused(const std::function<void()>& dialog);
 // Flips the language, saves it, refreshes the score, the title and the menu.
 void switch_language();
 
-// data_path, a '/' unless it already ends in one, then "Kreisla.hlp" or "Whirlytiles.hlp".
+// data_path, a '/' unless it already ends in one, then "Kreisla.hlp" or "Whirlytiles.hlp"; the
+// packaged copy reads the installed file when its data directory has none.
 std::string help_file_path();
 void show_help_contents();
 void show_help_topic(const std::string& keyword);

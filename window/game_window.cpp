@@ -2,13 +2,17 @@
 #include "window/game_window.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <QCloseEvent>
 #include <QPaintEvent>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <array>
+#include <cstddef>
 
 #include "engine/engine.h"
 #include "records/settings.h"
@@ -21,6 +25,8 @@
 
 namespace {
 bool frame_changed();
+void forget_managers_rect();
+void start_rect_history();
 }
 
 GameWindow::GameWindow() {
@@ -28,6 +34,7 @@ GameWindow::GameWindow() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    start_rect_history();
 }
 
 void GameWindow::closeEvent(QCloseEvent* event) {
@@ -56,7 +63,9 @@ void GameWindow::changeEvent(QEvent* event) {
         if (isMinimized() && game_state.running && !game_state.paused && !main_window.destroyed &&
             !QApplication::activeModalWidget())
             run_command(IDM_PAUSE);
-        track_window_rect();
+        // The rectangle that came with a maximised or full-screen state is the window manager's.
+        if (isMaximized() || isFullScreen())
+            forget_managers_rect();
     }
     QWidget::changeEvent(event);
 }
@@ -109,6 +118,82 @@ bool frame_changed() {
 
 bool in_normal_state(const QWidget* w) { return !w->isMinimized() && !w->isMaximized() && !w->isFullScreen(); }
 
+// A window manager that maximises a window (or makes it full-screen) gives it the new size and
+// place first and says only afterwards that it is maximised: Qt reports them as changes of the
+// normal state, the size and the place one after the other. When the state follows, the change
+// that brought the window to its present rectangle, with the step just before it that went part
+// of the way, was the manager's; the rectangle before them is the player's.
+constexpr qint64 manager_state_ms = 1000;  // from the manager's rectangle to its state
+constexpr qint64 manager_steps_ms = 100;   // between its two steps
+
+struct RectChange {
+    WindowRect before;   // the saved rectangle before the change
+    WindowRect after;
+    qint64 at = 0;       // ms on the clock below
+};
+QElapsedTimer rect_clock;
+std::array<RectChange, 2> recent{};  // the latest change last
+int recent_count = 0;
+
+bool same_rect(const WindowRect& a, const WindowRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool same_place(const WindowRect& a, const WindowRect& b) {
+    // Where the platform hides positions, every position counts as the same.
+    return !platform_knows_window_position() || (a.left == b.left && a.top == b.top);
+}
+
+bool same_size(const WindowRect& a, const WindowRect& b) {
+    return a.right - a.left == b.right - b.left && a.bottom - a.top == b.bottom - b.top;
+}
+
+// The saved rectangle becomes `next`.
+void note_rect_change(const WindowRect& next) {
+    if (same_rect(next, settings.window_rect))
+        return;
+    if (!rect_clock.isValid())
+        rect_clock.start();
+    if (recent_count == static_cast<int>(recent.size())) {
+        recent[0] = recent[1];
+        --recent_count;
+    }
+    recent[static_cast<std::size_t>(recent_count++)] = {settings.window_rect, next, rect_clock.elapsed()};
+    settings.window_rect = next;
+}
+
+void start_rect_history() { recent_count = 0; }
+
+void forget_managers_rect() {
+    const QWidget* w = main_window.window;
+    if (!w || !rect_clock.isValid())
+        return;
+    const QRect r = w->frameGeometry();
+    const WindowRect now{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    // Qt itself changes the state first and the size afterwards: a window that does not yet
+    // span its screen one way or the other has not been given the manager's rectangle.
+    if (const QScreen* screen = w->screen();
+        !screen || (r.width() < screen->availableGeometry().width() && r.height() < screen->availableGeometry().height()))
+        return;
+    // The latest change must have brought the window where it is; the one before it only counts
+    // when it went part of the way (the place or the size) at the same moment.
+    qint64 later = rect_clock.elapsed();
+    qint64 limit = manager_state_ms;
+    for (bool latest = true; recent_count > 0; latest = false) {
+        const RectChange& c = recent[static_cast<std::size_t>(recent_count - 1)];
+        const bool there = same_place(c.after, now) && same_size(c.after, now);
+        const bool part_way = (same_place(c.after, now) && same_size(c.after, c.before)) ||
+                              (same_size(c.after, now) && same_place(c.after, c.before));
+        if (!(latest ? there : part_way && !there) || later - c.at > limit || !same_rect(c.after, settings.window_rect))
+            break;
+        settings.window_rect = c.before;
+        later = c.at;
+        limit = manager_steps_ms;
+        --recent_count;
+    }
+    recent_count = 0;
+}
+
 void give_keyboard_back() {
     GameWindow* w = main_window.window;
     if (!w || main_window.destroyed || !w->isVisible() || w->isMinimized())
@@ -144,11 +229,17 @@ void fit_window_to_frame() {
     if (frame == main_window.frame)
         return;
     // Any frame, even one of a title bar alone (zero width at the sides), changes the client.
+    const QMargins fitted = main_window.frame;
     main_window.frame = frame;
     if (!in_normal_state(w))
         return;
     const WindowRect& r = settings.window_rect;  // the outer rectangle to keep
     const QRect outer(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    // Only a client that still has the size it was given for the old frame has just been framed.
+    // One the manager has sized itself (maximising, restoring: the frame changes with the state,
+    // and Qt learns of the state later) keeps the manager's size.
+    if (w->size() != (outer - fitted).size())
+        return;
     // The client's own rectangle, never a frame position: Qt's frame-inclusive requests
     // (move() on a window) are off by the frame once the window manager has framed it.
     if (platform_knows_window_position())
@@ -172,9 +263,9 @@ void track_window_rect() {
         return;
     fit_window_to_frame();  // first, so that a frame that just appeared is not stored as grown
     const QRect r = w->frameGeometry();
-    WindowRect& saved = settings.window_rect;
+    const WindowRect& saved = settings.window_rect;
     if (platform_knows_window_position())
-        saved = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+        note_rect_change({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
     else
-        saved = {saved.left, saved.top, saved.left + r.width(), saved.top + r.height()};
+        note_rect_change({saved.left, saved.top, saved.left + r.width(), saved.top + r.height()});
 }

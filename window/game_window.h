@@ -29,16 +29,18 @@ class BoardView : public QWidget {
     bool painted_ = false;
 };
 
-// Copies the window's outer rectangle into the settings while it is in its normal state. Where
-// the platform hides the window's position (Wayland), the stored position is kept and only the
-// size follows the window.
+// Copies the window's outer rectangle into the settings while it is in its normal state, and
+// takes back the rectangle a window manager gave just before it maximised the window (it says
+// so only afterwards). Where the platform hides the window's position (Wayland), the stored
+// position is kept and only the size follows the window.
 void track_window_rect();
 
 // False where a window can neither place itself nor learn its place (Wayland).
 bool platform_knows_window_position();
 
 // When the frame around the window changes (the window manager framed it after the first show,
-// some time later), resizes the client so that the outer rectangle stays the one saved.
+// some time later), resizes the client so that the outer rectangle stays the one saved; a client
+// the manager has resized along with its frame (maximising, restoring) is left as it is.
 void fit_window_to_frame();
 
 // Gives the keyboard back to the game window when one of the program's other windows (a dialog,

@@ -5,15 +5,19 @@
 #include "platform/file_size_limit.h"
 #include "platform/gdi.h"
 #include "platform/registry.h"
+#include "platform/standard_streams.h"
 #include "records/highscores.h"
 #include "records/settings.h"
 #include "records/settings_keys.h"
 #include "records/settings_store.h"
 #include "window/main_window.h"
+#include "window/program_identity.h"
 #include "window/session_end.h"
 #include "window/translation.h"
 
 int main(int argc, char** argv) {
+    // Before anything opens a file: the display connection must not become standard output.
+    fill_closed_standard_streams();
     take_file_size_limit_as_write_error();
     // Without a display Qt would abort with a core dump; on one it cannot draw on, crash later.
     if (!prepare_display())
@@ -28,7 +32,8 @@ int main(int argc, char** argv) {
 
     registry_set_folder(settings_keys::store_folder);
     // A first start writes its defaults once the window is painted (the board's first paint).
-    read_settings_deferring_defaults();
+    // The packaged copy keeps its files in the player's data home and stores no "DataPath".
+    read_settings_deferring_defaults(packaged_data_directory());
     load_highscores();
     apply_qt_language();
     if (!create_main_window() || main_window.destroyed)

@@ -1,12 +1,26 @@
-// The game's class and app id follow the name it was installed under, so a dock matches the
-// window to its launcher (the setup writes StartupWMClass to the same name).
+// Tells the packaged copy of the game from a player's own: the packaged one is known to desktops
+// by its reverse-DNS id, keeps its files in the player's data home and reads the installed help.
+// A copy the setup installed keeps its installed name as class and app id (the setup writes
+// StartupWMClass to the same name), and its data directory.
 #include "window/program_identity.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QString>
 
+#include "platform/file_system.h"
+#include "platform/shell_folders.h"
 #include "records/settings.h"
+
+#ifndef KREISLA_PACKAGED_PROGRAM
+#define KREISLA_PACKAGED_PROGRAM "/usr/local/games/kreisla"
+#endif
+#ifndef KREISLA_PACKAGED_DATA
+#define KREISLA_PACKAGED_DATA "/usr/local/share/games/kreisla"
+#endif
 
 std::string program_class_name(const std::string& file_name, bool german) {
     // Only the stem counts: "Kreisla", "Kreisla.exe" and "KREISLA.EXE" are the same game.
@@ -19,9 +33,58 @@ std::string program_class_name(const std::string& file_name, bool german) {
     return german ? "Kreisla" : "Whirlytiles";
 }
 
+bool is_packaged_program(const std::string& running_program, const std::string& packaged_program) {
+    // The running path comes from /proc/self/exe, links resolved; the installed path is resolved
+    // too, so that a linked /usr/games still counts. A packaged program that is not there (a
+    // build tree) resolves to nothing and matches nothing.
+    const QString installed = QFileInfo(QString::fromStdString(packaged_program)).canonicalFilePath();
+    const QString running = QFileInfo(QString::fromStdString(running_program)).canonicalFilePath();
+    return !installed.isEmpty() && running == installed;
+}
+
+bool packaged_copy() {
+    static const bool packaged =
+        is_packaged_program(QCoreApplication::applicationFilePath().toStdString(), KREISLA_PACKAGED_PROGRAM);
+    return packaged;
+}
+
 void apply_program_identity() {
-    const std::string file = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
-    const QString name = QString::fromStdString(program_class_name(file, settings.german != 0));
+    QString name = QString::fromLatin1(packaged_app_id);
+    if (!packaged_copy()) {
+        const std::string file = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
+        name = QString::fromStdString(program_class_name(file, settings.german != 0));
+    }
     QCoreApplication::setApplicationName(name);
     QGuiApplication::setDesktopFileName(name);
 }
+
+std::string own_data_directory(const std::string& data_home) {
+    if (data_home.empty() || data_home.front() != '/')
+        return {};
+    // Each missing level private to the player, as the data home's convention asks; levels that
+    // are there keep the modes the player gave them.
+    const QString target = QDir::cleanPath(QString::fromStdString(data_home) + QStringLiteral("/kreisla"));
+    const QFileDevice::Permissions owner_only =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    QString level;
+    for (const QString& part : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        level += QLatin1Char('/') + part;
+        if (!QFileInfo(level).isDir() && !QDir().mkdir(level, owner_only))
+            return {};
+    }
+    return target.toStdString();
+}
+
+std::string packaged_data_directory() {
+    return packaged_copy() ? own_data_directory(shell_data_home()) : std::string();
+}
+
+std::string help_file_in(const std::string& data_path, const std::string& name, bool packaged,
+                         const std::string& installed_dir) {
+    std::string own = file_join(data_path, name);
+    if (!packaged || file_exists(own))
+        return own;
+    return file_join(installed_dir, name);
+}
+
+std::string packaged_help_directory() { return KREISLA_PACKAGED_DATA; }

@@ -1,7 +1,9 @@
 // Signals, a lost window and an exit from inside Qt all end the game with its files saved.
 #include "window/session_end.h"
 
+#include <QCoreApplication>
 #include <QString>
+#include <QThread>
 #include <QtGlobal>
 
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "platform/message_box.h"
 #include "platform/session_events.h"
 #include "records/highscores.h"
+#include "records/new_highscore_dialog.h"
 #include "records/settings.h"
 #include "window/game_window.h"
 #include "window/main_window.h"
@@ -29,9 +32,13 @@ void watch_qt_messages(QtMsgType type, const QMessageLogContext& context, const 
 }
 
 // A second signal while the shut-down runs (its write-failed box is open) changes nothing.
+// A name dialog that is open takes what the player typed, as its OK button would: the result
+// is entered once the dialog has returned, after the close.
 void close_in_order() {
-    if (main_window.window && !main_window.destroyed)
+    if (main_window.window && !main_window.destroyed) {
+        confirm_open_name_dialog();
         close_main_window();
+    }
 }
 
 }  // namespace
@@ -46,6 +53,10 @@ void save_on_abrupt_exit() {
     end_message_boxes();  // there may be no display left to show one on
     main_window.destroyed = true;
     save_window_rect();
+    // The process ends from here without returning into an open name dialog: what the player
+    // typed there is entered now. Its widgets may be read on their own thread only.
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        enter_open_name_dialog();
     save_highscores();
 }
 

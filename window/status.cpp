@@ -4,12 +4,14 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <cstdio>
 
 #include "engine/engine.h"
 #include "engine/window_services.h"
 #include "platform/gdi.h"
 #include "platform/status_bar.h"
+#include "records/dialog_context.h"
 #include "records/highscores.h"
 #include "resources/ids.h"
 #include "window/board_painter.h"
@@ -19,6 +21,22 @@
 namespace {
 
 StatusBar* bar = nullptr;
+// The title shows the next highscore once a game or a language switch has shown it; before
+// that it is the product name alone.
+bool title_has_highscore = false;
+bool title_refresh_pending = false;
+
+// After a change of the table. Later, from the event loop: the save that follows an entered
+// result may still merge another copy's rows into the table.
+void refresh_title_later() {
+    if (!title_has_highscore || title_refresh_pending || !main_window.window)
+        return;
+    title_refresh_pending = true;
+    QTimer::singleShot(0, main_window.window, [] {
+        title_refresh_pending = false;
+        show_title();
+    });
+}
 
 std::string label_and_number(int label_id, long number) {
     char text[256];
@@ -62,6 +80,9 @@ void create_game_status_bar() {
     main_window.preview->fill(button_face_colour());
     fit_preview_to(bar->devicePixelRatioF());
     set_status_owner_draw(*bar, 2, draw_preview);
+    title_has_highscore = false;
+    title_refresh_pending = false;
+    dialog_context.table_changed = refresh_title_later;
 }
 
 std::array<int, 3> status_part_edges(int w) { return {w / 3, 2 * (w / 3), -1}; }
@@ -103,6 +124,7 @@ void show_title() {
     std::snprintf(title, sizeof title, "%s (%s: %ld)", load_text(IDS_PRODUCT).c_str(),
                   load_text(IDS_NEXT_HIGHSCORE).c_str(), static_cast<long>(next_highscore(game_state.score)));
     main_window.window->setWindowTitle(QString::fromUtf8(title));
+    title_has_highscore = true;
 }
 
 void show_next_piece() {

@@ -8,7 +8,7 @@ class StatusBar;
 // preview bitmap.
 void create_game_status_bar();
 
-// The game's status bar, or nullptr before it exists.
+// The game's status bar, or nullptr before it exists; the tests read its parts through it.
 StatusBar* game_status_bar();
 
 // The right edges of the three parts for a client width w (-1: to the end).

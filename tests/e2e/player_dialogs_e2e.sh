@@ -17,6 +17,29 @@ for row in "Imported A:5000:3" "Imported B:4000:2" "Imported C:3000:2" "Imported
   printf '%-30s%020d%03d\r\n' "$name" "$score" "$level"
 done >other.kla
 
+# The window functions WIN asks the window manager for (its Motif hint), as a number; "all"
+# when it asks for none in particular, which is every function.
+asked_functions() {
+  local hints flags functions
+  hints=$(xprop -id "$1" _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+  IFS=, read -r flags functions _ <<<"$hints"
+  if [[ -n $flags ]] && ((flags & 1)); then echo $((functions)); else echo all; fi
+}
+
+# Under a window manager, a box or dialog of the game asks for no button it cannot honour: no
+# resizing, minimising or maximising (a minimised modal box would block the game unseen), and a
+# close box only where closing does something (NO_CLOSE: the name dialog, which ignores it).
+check_functions() {
+  local what=$1 win=$2 no_close=${3:-} f
+  [[ $E2E_WM == bare ]] && return 0
+  f=$(asked_functions "$win")
+  if [[ $f == all ]] || ((f & (0x2 | 0x8 | 0x10))); then
+    p_fail "$what: asks the window manager for the functions $f (resize, minimise or maximise among them)"
+  elif [[ -n $no_close ]] && ((f & 0x20)); then
+    p_fail "$what: asks for a close box that does nothing (functions $f)"
+  fi
+}
+
 # A dialog of the game that just opened (none of the given windows): checks that it stands over
 # the game and keeps a screenshot.
 dialog() {
@@ -67,7 +90,7 @@ help_from_dialog() {
   sleep 0.5
   p_snap "$what-help"
   p_help_over_main "$help" ||
-    p_fail "$what: the help opens at $(e2e_outer_geometry "$help"), not centred on the game at $(e2e_outer_geometry "$wid")"
+    p_fail "$what: the help opens at $(e2e_outer_geometry "$help"), not beside the game at $(e2e_outer_geometry "$wid")"
   p_above "$help" "$wid" || p_fail "$what: the help opens behind the game"
   first=$(window_sum "$help" "$dlg")
   read -r x y w h <<<"$(p_geometry "$help")"
@@ -87,6 +110,7 @@ help_from_dialog() {
 name_dialog() {
   local what=$1 help_key=$2 contents_key=$3 name=$4 button=$5 dlg
   dlg=$(dialog "$what" "$wid") || return 0
+  check_functions "$what" "$dlg" no-close
   p_key_to "$dlg" Escape
   sleep 0.3
   p_visible "$dlg" || { p_fail "$what: Escape closed the name dialog"; return 0; }
@@ -107,10 +131,11 @@ wid_title=$(xdotool getwindowname "$wid")
 
 # German: End Game before any game offers 0 points at level 0, which beats every row.
 p_key F4
-box=$(dialog de-game-over) && p_key_to "$box" Return
+box=$(dialog de-game-over) && check_functions de-game-over "$box" && p_key_to "$box" Return
 name_dialog de-name alt+h alt+i "Jörg" alt+e           # Export: writes the file, enters the name
 if table=$(dialog de-table); then
   [[ $(xdotool getwindowname "$table") == "Kreisla '97" ]] || p_fail "German table caption"
+  check_functions de-table "$table"
   help_from_dialog de-table "$table" click:click_table_help alt+i
   p_key_to "$table" Escape
   p_window_gone "$table" || p_fail "Escape does not close the table"
@@ -130,19 +155,53 @@ if table=$(dialog de-F5-table); then
   p_window_gone "$table" || p_fail "Escape does not close the table after the import"
 fi
 
+# A click on the game's window while box or dialog WIN is open (beside it, low on the board):
+# the box keeps the keyboard, as on the classic desktop. KEY then goes to whatever window has the
+# keyboard, and must close WIN; if it does not, it is sent to WIN itself to go on.
+click_board_then() {
+  local what=$1 win=$2 key=$3 h
+  read -r _ _ _ h <<<"$(p_geometry "$wid")"
+  p_click "$wid" $((8 * p_scale)) $((h - 40 * p_scale))
+  sleep 0.3
+  local w
+  for w in $(p_windows); do   # handing the keyboard on asks for no attention
+    xprop -id "$w" _NET_WM_STATE WM_HINTS 2>/dev/null | grep -q -i 'DEMANDS_ATTENTION\|urgency' &&
+      p_fail "$what: window $(xdotool getwindowname "$w") asks for attention after the click"
+  done
+  xdotool key --delay 60 "$key"
+  if ! p_window_gone "$win"; then
+    p_fail "$what: after a click on the game's window, $key does not reach the open window"
+    p_key_to "$win" "$key"
+  fi
+}
+
 # English: a game begun and ended at once.
 p_key F7
 p_key F2
 sleep 0.5
 p_key F4
-box=$(dialog en-game-over) && p_key_to "$box" Return
+box=$(dialog en-game-over) && click_board_then "game-over box" "$box" Return
 name_dialog en-name alt+h alt+c "abc" Return
 if table=$(dialog en-table); then
   [[ $(xdotool getwindowname "$table") == "Whirlytiles '97" ]] || p_fail "English table caption"
   p_key_to "$table" Escape
 fi
 p_key F5
-table=$(dialog en-F5-table) && p_key_to "$table" Escape
+table=$(dialog en-F5-table) && click_board_then "F5 table" "$table" Escape
+# The options dialog on a bare X server has no title bar, so nothing widens it for its caption:
+# it is as wide as its template, 180 units of 6 / 4 pixels (no empty band right of the
+# trackbars). Under a window manager it is at least that wide.
+p_key F6
+if options=$(dialog en-options); then
+  read -r _ _ ow _ <<<"$(p_geometry "$options")"
+  if [[ $E2E_WM == bare ]]; then
+    ((ow == 270 * p_scale)) || p_fail "options dialog without a title bar: $ow pixels wide, not $((270 * p_scale))"
+  else
+    ((ow >= 270 * p_scale)) || p_fail "options dialog: $ow pixels wide, narrower than its template"
+  fi
+  p_key_to "$options" Escape
+  p_window_gone "$options" || p_fail "Escape does not close the options dialog"
+fi
 p_key alt+F4
 p_expect_exit "Alt+F4"
 

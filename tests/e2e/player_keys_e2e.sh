@@ -99,7 +99,7 @@ help=$(p_new_window "$wid") || p_fail "F1: no help window"
 [[ $(xdotool getwindowname "${help:-0}" 2>/dev/null) == *Help* ]] || p_fail "F1: not the English help"
 p_snap F1-help
 p_help_over_main "${help:-0}" ||
-  p_fail "F1: the help opens at $(e2e_outer_geometry "${help:-0}"), not centred on the game at $(e2e_outer_geometry "$wid")"
+  p_fail "F1: the help opens at $(e2e_outer_geometry "${help:-0}"), not beside the game at $(e2e_outer_geometry "$wid")"
 p_above "${help:-0}" "$wid" || p_fail "F1: the help opens behind the game"
 p_key_to "${help:-$wid}" Escape
 p_window_gone "${help:-0}" || p_fail "the help does not close on Escape"

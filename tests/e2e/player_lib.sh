@@ -237,14 +237,23 @@ p_over_main() {
   ((mcx >= x && mcx < x + w && mcy >= y && mcy < y + h))
 }
 
-# Whether the help window stands over the game as the help places itself: its outer rectangle
-# centred on the game's (to a pixel), moved only as far as needed to lie wholly on the screen.
+# Whether the help window stands where the help places itself, beside the game (the game goes on
+# while the help is open): its outer rectangle right of the game's where the screen has room,
+# else left of it, level with its middle, over its middle only when neither side has room
+# (each to a pixel), moved only as far as needed to lie wholly on the screen.
 p_help_over_main() {
   local x y w h mx my mw mh sw sh want_x want_y
   read -r x y w h <<<"$(e2e_outer_geometry "$1")"
   read -r mx my mw mh <<<"$(e2e_outer_geometry "$wid")"
   read -r sw sh <<<"$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')"
-  want_x=$((mx + (mw - w) / 2)) want_y=$((my + (mh - h) / 2))
+  if ((w <= sw - mx - mw)); then
+    want_x=$((mx + mw))
+  elif ((w <= mx)); then
+    want_x=$((mx - w))
+  else
+    want_x=$((mx + (mw - w) / 2))
+  fi
+  want_y=$((my + (mh - h) / 2))
   ((want_x + w > sw)) && want_x=$((sw - w))
   ((want_y + h > sh)) && want_y=$((sh - h))
   ((want_x < 0)) && want_x=0

@@ -74,7 +74,7 @@ expect_window() {
   [[ $name == $pattern ]] || p_fail "$what: window titled '$name', not $pattern"
   if [[ $pattern == "$help" ]]; then
     p_help_over_main "$w" ||
-      p_fail "$what: opens at $(e2e_outer_geometry "$w"), not centred on the game at $(e2e_outer_geometry "$wid")"
+      p_fail "$what: opens at $(e2e_outer_geometry "$w"), not beside the game at $(e2e_outer_geometry "$wid")"
   else
     p_over_main "$w" || p_fail "$what: opens at $(p_geometry "$w"), away from the game at $(p_geometry "$wid")"
   fi

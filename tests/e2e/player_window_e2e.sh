@@ -110,6 +110,49 @@ fi
 p_key alt+F4
 p_expect_exit "Alt+F4 after SIGTERM"
 
+# Under openbox: maximised and restored (by wmctrl as a pager does, and by a double click on the
+# title bar as a player does), the window comes back to the rectangle the player gave it, cycle
+# after cycle; left maximised, the game saves that rectangle and opens in it again.
+if [[ $E2E_WM != bare ]]; then
+  as_last_pos() { read -r x y w h <<<"$1"; printf '%05d,%05d,%05d,%05d' "$x" "$y" $((x + w)) $((y + h)); }
+  maximised() { xprop -id "$wid" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_VERT.*_NET_WM_STATE_MAXIMIZED_HORZ\|_NET_WM_STATE_MAXIMIZED_HORZ.*_NET_WM_STATE_MAXIMIZED_VERT'; }
+  p_start
+  xdotool windowmove "$wid" 120 80
+  sleep 0.5
+  normal=$(e2e_outer_geometry "$wid")
+  for cycle in 1 2 3; do
+    wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
+    sleep 0.8
+    maximised || p_fail "cycle $cycle: wmctrl did not maximise the window"
+    wmctrl -i -r "$wid" -b remove,maximized_vert,maximized_horz
+    sleep 0.8
+    now=$(e2e_outer_geometry "$wid")
+    [[ $now == "$normal" ]] || p_fail "cycle $cycle: maximised and restored to $now, not $normal"
+  done
+  read -r x y w _ <<<"$normal"
+  for cycle in 1 2; do
+    xdotool mousemove --sync $((x + w / 2)) $((y + 10)) click --repeat 2 --delay 100 1
+    sleep 0.8
+    maximised || p_fail "title bar, cycle $cycle: a double click did not maximise the window"
+    read -r mx my mw _ <<<"$(e2e_outer_geometry "$wid")"
+    xdotool mousemove --sync $((mx + mw / 2)) $((my + 10)) click --repeat 2 --delay 100 1
+    sleep 0.8
+    now=$(e2e_outer_geometry "$wid")
+    [[ $now == "$normal" ]] || p_fail "title bar, cycle $cycle: restored to $now, not $normal"
+  done
+  wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
+  sleep 0.8
+  p_key alt+F4
+  p_expect_exit "Alt+F4 while maximised"
+  [[ $(p_reg LastPos) == "$(as_last_pos "$normal")" ]] ||
+    p_fail "closed while maximised, LastPos is $(p_reg LastPos), not $(as_last_pos "$normal")"
+  p_start
+  [[ $(e2e_outer_geometry "$wid") == "$normal" ]] ||
+    p_fail "after an exit while maximised the game opens at $(e2e_outer_geometry "$wid"), not $normal"
+  p_key alt+F4
+  p_expect_exit "Alt+F4 after the maximised exit"
+fi
+
 # The class follows the installed program's name, whatever the language.
 mkdir -p "$root/bin"
 for case in "Kreisla English" "Whirlytiles Deutsch"; do

@@ -3,7 +3,10 @@
 # systemctl --user stop), SIGHUP, SIGINT, SIGTERM with the highscore table still open, the main
 # window destroyed by another X client, and the X server gone. Each time the name is in the
 # highscore file afterwards and "LastPos" holds the window's last place; the orderly endings
-# exit with 0, the lost X server with Qt's 1.
+# exit with 0, the lost X server with Qt's 1. The same with the name typed but not yet
+# confirmed (SIGTERM, the window closed, the X server gone): the name typed so far is entered;
+# and with the game-over box still open: nothing is entered. A game started without standard
+# input, output and error has the null device there, not its own files.
 # Usage: session_end_e2e.sh KREISLA_BINARY
 set -euo pipefail
 game=$(realpath "$1")
@@ -14,25 +17,71 @@ fail() { e2e_fail "$*"; }
 
 last_pos() { sed -n 's/^"LastPos"="\(.*\)"$/\1/p' "$e2e_reg"; }
 
-# ending, how it is done (the signal is the ending's name), the exit code it gives
+# The game as a launcher that closed them starts it: no standard input, output or error.
+start_game_without_streams() {
+  env --default-signal=INT,HUP,TERM "$game" <&- >&- 2>&- &
+  game_pid=$!
+  e2e_track "$game_pid"
+  wid=$(e2e_window_of "$game_pid") || e2e_fail "no game window without standard streams"
+}
+
+# A new game ended at once, up to STAGE: "box" leaves the game-over box open, "name" types NAME
+# into the name dialog and leaves it open, unconfirmed.
+end_game_up_to() {
+  local stage=$1 name=$2 box dialog
+  e2e_key "$wid" F2
+  sleep 1.2  # the first piece comes at the first tick
+  e2e_key "$wid" F4
+  box=$(e2e_other_window "$game_pid" "$wid") || fail "$name: no game-over box"
+  if [[ $stage == name ]]; then
+    e2e_key "$box" Return
+    dialog=$(e2e_other_window "$game_pid" "$wid" "$box") || fail "$name: no highscore name dialog"
+    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+    xdotool type --delay 30 "$name"
+  fi
+  sleep 0.3
+  e2e_shot "$stage-$ending"
+}
+
+# Whether the highscore file holds a row whose name is all blanks.
+blank_row() { grep -q -a '^ \{30\}[-0-9]' "$root/work/highs.kla"; }
+
+# ending, how it is done (the signal is the ending's name), the exit code it gives, where the
+# game stands then (table: a result entered; name: typed, unconfirmed; box: the game-over box
+# open), how the game was started
 cases=(
-  "TERM        signal   0"
-  "HUP         signal   0"
-  "INT         signal   0"
-  "TERM-open   signal   0"
-  "windowclose xdotool  0"
-  "X-gone      kill-x   1"
+  "TERM             signal   0  table  desktop"
+  "HUP              signal   0  table  desktop"
+  "INT              signal   0  table  desktop"
+  "TERM-open        signal   0  table  desktop"
+  "windowclose      xdotool  0  table  desktop"
+  "TERM-name        signal   0  name   desktop"
+  "TERM-box         signal   0  box    desktop"
+  "windowclose-name xdotool  0  name   desktop"
+  "TERM-nostreams   signal   0  table  no-streams"
+  "X-gone           kill-x   1  table  desktop"
+  "X-gone-name      kill-x   1  name   desktop"
 )
 x=100
 for entry in "${cases[@]}"; do
-  read -r ending how expected <<<"$entry"
+  read -r ending how expected stage start <<<"$entry"
   name="Ended by $ending"
+  # The X server of an earlier case is gone with it.
+  kill -0 "$e2e_xvfb_pid" 2>/dev/null || e2e_start_display
   e2e_seed_table
   # A rectangle of an earlier run, which the window's new one must replace.
   mkdir -p "$(dirname "$e2e_reg")"
   printf '[Software\\Brimtide\\Kreisla97]\n"LastPos"="00050,00060,00440,00526"\n' >"$e2e_reg"
   : >"$root/game.log"
-  e2e_start_game
+  if [[ $start == no-streams ]]; then
+    start_game_without_streams
+    for fd in 0 1 2; do
+      [[ $(readlink "/proc/$game_pid/fd/$fd") == /dev/null ]] ||
+        fail "$ending: descriptor $fd is $(readlink "/proc/$game_pid/fd/$fd"), not the null device"
+    done
+  else
+    e2e_start_game
+  fi
   xdotool windowmove "$wid" "$x" 90
   sleep 0.5
   # Where the window's outer corner went, bare or framed by the window manager (which may put
@@ -40,7 +89,11 @@ for entry in "${cases[@]}"; do
   read -r outer_x outer_y _ <<<"$(e2e_outer_geometry "$wid")"
   keep=closed
   [[ $ending == *-open ]] && keep=open
-  e2e_enter_result "$game_pid" "$wid" "$name" "table-$ending" "$keep"
+  if [[ $stage == table ]]; then
+    e2e_enter_result "$game_pid" "$wid" "$name" "table-$ending" "$keep"
+  else
+    end_game_up_to "$stage" "$name"
+  fi
   case $how in
     signal) kill "-${ending%%-*}" "$game_pid" ;;
     xdotool) xdotool windowclose "$wid" ;;
@@ -51,7 +104,13 @@ for entry in "${cases[@]}"; do
   wait "$game_pid" || rc=$?
   e2e_forget "$game_pid"
   [[ $rc == "$expected" ]] || fail "$ending: exit code $rc, not $expected ($(tail -n 3 "$root/game.log"))"
-  e2e_table_has "$name" || fail "$ending: \"$name\" is not in the highscore file: $(cat "$root/work/highs.kla")"
+  if [[ $stage == box ]]; then
+    [[ $(grep -c -a '^Seed ' "$root/work/highs.kla") == 10 ]] ||
+      fail "$ending: a row entered while the game-over box was open: $(cat "$root/work/highs.kla")"
+  else
+    e2e_table_has "$name" || fail "$ending: \"$name\" is not in the highscore file: $(cat "$root/work/highs.kla")"
+  fi
+  ! blank_row || fail "$ending: a blank name in the highscore file: $(cat "$root/work/highs.kla")"
   e2e_table_whole || fail "$ending: the highscore file is not whole"
   [[ $(last_pos) == "$(printf '%05d,%05d,' "$outer_x" "$outer_y")"* ]] ||
     fail "$ending: LastPos $(last_pos), not at $outer_x,$outer_y"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The setup program end to end, in a real X server with real keys, once in each language.
-# German: install with both help files and all three launchers, start the game from its
-# start-menu entry, update (once from the distribution, once from the installed copy alone,
-# which must fail and keep the game), remove. English: install with its own help only and the
+# German: install (started from the home, into a directory whose parent is missing) with both
+# help files and all three launchers with the game's icon, start the game from its start-menu
+# entry, update (once from the distribution, once from the installed copy alone, which must
+# fail and keep the game), remove (a user's file beside the readme stays), install again into
+# the same directory and remove again. English: install with its own help only and the
 # start-menu launcher, a failed update, remove. Checks the files, the registry files, the
-# launchers and the trash; a screenshot of every dialog goes to E2E_SHOTS.
+# launchers, the icons and the trash; a screenshot of every dialog goes to E2E_SHOTS.
 #
 #   setup_e2e.sh DIST_DIR SETUP_EXEC_ARGS
 set -euo pipefail
@@ -36,6 +38,24 @@ for help in d2 d3; do
         echo "help" > "$root/dist/$help"
     fi
 done
+# As a packager that de-duplicates files leaves it: the readme a link into a store of files.
+mkdir -p "$root/store"
+mv "$root/dist/README.TXT" "$root/store/README.TXT"
+ln -s "$root/store/README.TXT" "$root/dist/README.TXT"
+icon_sizes=()
+for icon in "$root"/dist/icon*.png; do
+    [[ -e $icon ]] || continue
+    size=${icon##*/icon}
+    icon_sizes+=("${size%.png}")
+done
+[[ ${#icon_sizes[@]} -gt 0 ]] || fail "the distribution carries no icon of the game"
+icon_file() { echo "$XDG_DATA_HOME/icons/hicolor/$1x$1/apps/brimtide-kreisla97.png"; }
+
+# Ten lines of 53 characters with CR LF, as the game writes its highscores.
+games_highscores() {
+    local i
+    for i in $(seq 10); do printf '%-30s  %9d%12d\r\n' "Alice" $((1000 - i)) 1; done
+}
 
 setup_pid=
 start_setup() {  # directory program
@@ -76,11 +96,10 @@ removal() {  # directory choice-caption remove-key question-caption farewell-cap
     [[ $rc == 0 ]] || fail "removal ended with $rc"
 }
 
-echo "== German installation, both help files, all launchers"
+echo "== German installation started from the home, parent directory missing, both help files, all launchers"
 target="$HOME/Meine Spiele 100%/Kreisla"
-mkdir -p "$(dirname "$target")"
 launchers=("$HOME/Desktop/Kreisla.desktop" "$XDG_DATA_HOME/applications/Kreisla.desktop" "$XDG_CONFIG_HOME/autostart/Kreisla.desktop")
-start_setup "$root/dist" ./Setup.exe
+start_setup "$HOME" "$root/dist/Setup.exe"
 window "^Setup Whirlytiles '97 / Kreisla '97\$"
 shot de-01-language
 keys Return                                   # "Deutsch" is preselected
@@ -109,6 +128,10 @@ done
 check cmp -s "$root/dist/d1" "$target/Kreisla.exe"
 check test -x "$target/Kreisla.exe"
 check test -x "$target/Setup.exe"
+[[ -f $target/Readme.txt && ! -L $target/Readme.txt ]] || fail "the readme was not copied from its link"
+for size in "${icon_sizes[@]}"; do
+    check cmp -s "$root/dist/icon$size.png" "$(icon_file "$size")"
+done
 check grep -qxF '[Software\Brimtide\Kreisla97]' "$registry_user"
 check grep -qxF "\"DataPath\"=\"$target\"" "$registry_user"
 check grep -qxF '"Language"="Deutsch"' "$registry_user"
@@ -119,6 +142,7 @@ for l in "${launchers[@]}"; do
     check test -f "$l"
     validate "$l"
     check grep -qxF 'StartupWMClass=Kreisla' "$l"
+    check grep -qxF 'Icon=brimtide-kreisla97' "$l"
 done
 check test -x "${launchers[0]}"
 
@@ -170,12 +194,17 @@ setup_exit
 after=$(cd "$target" && ls -A | sort | xargs -d '\n' md5sum)
 [[ $before == "$after" ]] || fail "a failed update changed the installation: $after"
 
-echo "== German removal"
+echo "== German removal, with a user's file beside the readme"
+echo "the user's own" > "$target/README.TXT"
 removal "$target" "^Kreisla '97\$" alt+e "^ACHTUNG - Deinstallation !!!\$" "^Kreisla '97 Deinstallation\$" de-11
-left=$(ls -A "$target")
-[[ $left == "Setup.exe" ]] || fail "left in the installation: $left"
+left=$(ls -A "$target" | tr '\n' ' ')
+[[ $left == "README.TXT Setup.exe " ]] || fail "left in the installation: $left"
+check grep -qxF "the user's own" "$target/README.TXT"
 for l in "${launchers[@]}"; do
     [[ ! -e $l ]] || fail "$l is still there"
+done
+for size in "${icon_sizes[@]}"; do
+    [[ ! -e $(icon_file "$size") ]] || fail "the ${size}px icon is still there"
 done
 trashed=$(find "$XDG_DATA_HOME/Trash/files" -name 'Kreisla.desktop*' | wc -l)
 [[ $trashed == 3 ]] || fail "$trashed launchers in the trash, not 3"
@@ -184,6 +213,34 @@ if grep -q 'Kreisla97' "$registry_user" "$registry_machine"; then
     fail "the game's registry keys are still there"
 fi
 check grep -qxF '[Software\Brimtide]' "$registry_machine"
+
+echo "== German installation again into the same directory, over what the removal left"
+rm "$target/README.TXT"
+games_highscores > "$target/highs.kla"           # the game, still running at the removal, ends
+start_setup "$root/dist" ./Setup.exe
+window "^Setup Whirlytiles '97 / Kreisla '97\$"
+keys Return
+window "^Setup f.*r Kreisla '97\$"
+keys ctrl+a
+xdotool type --delay 40 "$target"
+keys Return
+window "^(Programm-Symbole erzeugen \.\.\.|Fehler: .*)\$"
+shot de-12-reinstalled
+if [[ $(xdotool getwindowname "$last_window") == Fehler* ]]; then
+    keys Return
+    setup_exit
+    fail "the installation over what a removal left was refused"
+fi
+keys Return
+window "^Kreisla '97\$"
+keys Return
+setup_exit
+[[ $rc == 0 ]] || fail "the installation over what a removal left ended with $rc"
+check test -f "$target/Kreisla.exe"
+[[ $(games_highscores) == "$(cat "$target/highs.kla")" ]] || fail "the player's results were not kept"
+removal "$target" "^Kreisla '97\$" alt+e "^ACHTUNG - Deinstallation !!!\$" "^Kreisla '97 Deinstallation\$" de-13
+left=$(ls -A "$target")
+[[ $left == "Setup.exe" ]] || fail "left after the second removal: $left"
 
 echo "== English installation into the proposed directory, its own help only, the start menu"
 target="$HOME/Whirlytiles"

@@ -2,7 +2,8 @@
 # Launchers for installations in awkward directories: for each path of the table the setup is
 # run through its dialogs (German and English in turn) with the start-menu launcher, which must
 # pass desktop-file-validate and start the installed game in its directory through GLib's
-# launcher (gio launch), and through dex for the paths that dex's own parser can read.
+# launcher (gio launch), and through dex for the paths that dex's own parser can read; each
+# names the game's icon, installed in the user's icon theme.
 #
 #   setup_launchers_e2e.sh DIST_DIR
 set -euo pipefail
@@ -123,6 +124,9 @@ for row in "${names[@]}"; do
     out=$(desktop-file-validate "$launcher" 2>&1) || fail "$launcher does not validate: $out"
     [[ -z $out ]] || fail "$launcher: $out"
     grep -qxF "StartupWMClass=$(basename "$program" .exe)" "$launcher" || fail "no StartupWMClass in $launcher"
+    # The game's own icon, installed where the icon theme finds it.
+    grep -qxF "Icon=brimtide-kreisla97" "$launcher" || fail "$launcher does not show the game's icon"
+    [[ -f $XDG_DATA_HOME/icons/hicolor/32x32/apps/brimtide-kreisla97.png ]] || fail "the game's icon is not installed"
     for tool in $tools; do
         launch_with "$tool" "$launcher" "$dir" "$program"
     done

@@ -58,7 +58,7 @@ grey=$(count C0C0C0)
 (( grey > 5000 )) || fail "no grey client area on screen ($grey grey pixels)"
 
 # Dialogs and boxes over the game window, as the compositor sees them.
-(cd "$root" && "$transient_test" --gtest_filter='TransientTest.*' >"$root/transient.log" 2>&1) ||
+(cd "$root" && "$transient_test" --gtest_filter='window_transient.*' >"$root/transient.log" 2>&1) ||
   fail "dialogs are no transient children under Wayland: $(grep -E 'Failure|Expected|Which is' "$root/transient.log" | head -5)"
 
 kill -TERM "$game_pid"

@@ -24,7 +24,7 @@ void running_game(int n) {
 
 }  // namespace
 
-TEST(Tick, FirstTickSpawnsAtTheCentre) {
+TEST(engine_tick, FirstTickSpawnsAtTheCentre) {
     reset_engine(21);
     seed_random(11);
     begin_level();
@@ -44,7 +44,7 @@ TEST(Tick, FirstTickSpawnsAtTheCentre) {
     EXPECT_FALSE(game_state.busy);
 }
 
-TEST(Tick, FlightStepsAndLandingPlaces) {
+TEST(engine_tick, FlightStepsAndLandingPlaces) {
     struct Case {
         int n;
         Direction d;
@@ -84,7 +84,7 @@ TEST(Tick, FlightStepsAndLandingPlaces) {
     }
 }
 
-TEST(Tick, LandsAgainstBlocksInItsRow) {
+TEST(engine_tick, LandsAgainstBlocksInItsRow) {
     running_game(13);
     cell(9, 6) = 2;
     cell(10, 6) = 3;
@@ -98,7 +98,7 @@ TEST(Tick, LandsAgainstBlocksInItsRow) {
     EXPECT_EQ(game_state.piece.direction, Direction::up);
 }
 
-TEST(Tick, BonusCountdownThenSpeedUp) {
+TEST(engine_tick, BonusCountdownThenSpeedUp) {
     reset_engine(21);
     seed_random(1);
     begin_level();
@@ -128,7 +128,7 @@ TEST(Tick, BonusCountdownThenSpeedUp) {
     EXPECT_EQ(recorder.timer_period, 870);
 }
 
-TEST(Tick, LastMutantStartsTheNextLevelFromInsideTheTick) {
+TEST(engine_tick, LastMutantStartsTheNextLevelFromInsideTheTick) {
     running_game(21);
     cell(0, 20) = 0;
     mutant(0, 20) = 0;
@@ -165,7 +165,7 @@ TEST(Tick, LastMutantStartsTheNextLevelFromInsideTheTick) {
     EXPECT_EQ(recorder.count("play_sound(119)"), 1);
 }
 
-TEST(Tick, SpawnTestLooksOnlyAlongTheNextDirection) {
+TEST(engine_tick, SpawnTestLooksOnlyAlongTheNextDirection) {
     struct Case {
         Direction next;
         bool blocked;
@@ -185,7 +185,7 @@ TEST(Tick, SpawnTestLooksOnlyAlongTheNextDirection) {
     }
 }
 
-TEST(Tick, DropLandsInOneCallWithDoubledPoints) {
+TEST(engine_tick, DropLandsInOneCallWithDoubledPoints) {
     running_game(21);
     for (int x = 17; x <= 20; ++x)
         cell(x, 10) = 0;
@@ -205,7 +205,7 @@ TEST(Tick, DropLandsInOneCallWithDoubledPoints) {
     EXPECT_FALSE(game_state.busy);
 }
 
-TEST(Tick, PausedOrBusyDoesNothing) {
+TEST(engine_tick, PausedOrBusyDoesNothing) {
     for (bool paused : {true, false}) {
         running_game(13);
         put_piece(6, 6, Direction::right, 1, 2, 3);
@@ -219,7 +219,7 @@ TEST(Tick, PausedOrBusyDoesNothing) {
     }
 }
 
-TEST(Controls, TurningRotatesTheThreeBlocks) {
+TEST(engine_controls, TurningRotatesTheThreeBlocks) {
     struct Case {
         Direction d;
         void (*press)();
@@ -245,7 +245,7 @@ TEST(Controls, TurningRotatesTheThreeBlocks) {
     }
 }
 
-TEST(Controls, ShiftingMovesTheBarAcrossItsLine) {
+TEST(engine_controls, ShiftingMovesTheBarAcrossItsLine) {
     struct Case {
         Direction d;
         void (*press)();
@@ -273,7 +273,7 @@ TEST(Controls, ShiftingMovesTheBarAcrossItsLine) {
     }
 }
 
-TEST(Controls, ShiftRefusedAtTheEdgeOrByABlock) {
+TEST(engine_controls, ShiftRefusedAtTheEdgeOrByABlock) {
     struct Case {
         Direction d;
         void (*press)();
@@ -298,7 +298,7 @@ TEST(Controls, ShiftRefusedAtTheEdgeOrByABlock) {
     }
 }
 
-TEST(Controls, MovesDoNothingWhilePausedOrWithoutAPiece) {
+TEST(engine_controls, MovesDoNothingWhilePausedOrWithoutAPiece) {
     for (int variant = 0; variant < 3; ++variant) {
         running_game(13);
         put_piece(6, 6, Direction::up, 1, 2, 3);
@@ -318,7 +318,7 @@ TEST(Controls, MovesDoNothingWhilePausedOrWithoutAPiece) {
     }
 }
 
-TEST(Controls, PauseWorksWithOrWithoutAGame) {
+TEST(engine_controls, PauseWorksWithOrWithoutAGame) {
     reset_engine(13);
     toggle_pause();
     EXPECT_TRUE(game_state.paused);
@@ -332,7 +332,7 @@ TEST(Controls, PauseWorksWithOrWithoutAGame) {
     EXPECT_FALSE(game_state.paused);
 }
 
-TEST(Controls, EndGameTwiceOffersTheSameResultTwice) {
+TEST(engine_controls, EndGameTwiceOffersTheSameResultTwice) {
     running_game(13);
     game_state.score = 120;
     game_state.level = 3;
@@ -346,7 +346,7 @@ TEST(Controls, EndGameTwiceOffersTheSameResultTwice) {
     EXPECT_EQ(recorder.count("offer_result(120,3)"), 2);
 }
 
-TEST(Controls, StopGameEndsWithoutAMessage) {
+TEST(engine_controls, StopGameEndsWithoutAMessage) {
     running_game(13);
     game_state.score = 9;
     game_state.level_complete = true;

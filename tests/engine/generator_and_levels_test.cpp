@@ -37,7 +37,7 @@ void complete_level() {
 
 }  // namespace
 
-TEST(Generator, SequenceAfterSeedZero) {
+TEST(engine_generator, SequenceAfterSeedZero) {
     reset_engine();
     seed_random(0);
     std::vector<int> values;
@@ -46,7 +46,7 @@ TEST(Generator, SequenceAfterSeedZero) {
     EXPECT_THAT(values, ElementsAre(38, 7719, 21238, 2437, 8855));
 }
 
-TEST(Generator, RandomBelowStaysInRangeAndConsumesOneValue) {
+TEST(engine_generator, RandomBelowStaysInRangeAndConsumesOneValue) {
     reset_engine();
     seed_random(12345);
     std::set<int> seen4, seen18;
@@ -66,7 +66,7 @@ TEST(Generator, RandomBelowStaysInRangeAndConsumesOneValue) {
     EXPECT_EQ(game_state.random_state, after_one);
 }
 
-TEST(Generator, NextPieceBeforeAnyGameIsThreeBlocksOfTypeOne) {
+TEST(engine_generator, NextPieceBeforeAnyGameIsThreeBlocksOfTypeOne) {
     reset_engine();
     std::set<int> directions;
     for (std::uint32_t seed = 0; seed < 50; ++seed) {
@@ -80,7 +80,7 @@ TEST(Generator, NextPieceBeforeAnyGameIsThreeBlocksOfTypeOne) {
     EXPECT_EQ(directions.size(), 4u);
 }
 
-TEST(Board, CentreOfEvenAndOddBoards) {
+TEST(engine_board, CentreOfEvenAndOddBoards) {
     for (int n : {20, 21}) {
         reset_engine(n);
         seed_random(3);
@@ -91,7 +91,7 @@ TEST(Board, CentreOfEvenAndOddBoards) {
     }
 }
 
-TEST(BeginLevel, NewGameCallsInOrder) {
+TEST(engine_begin_level, NewGameCallsInOrder) {
     reset_engine();
     seed_random(1);
     begin_level();
@@ -105,7 +105,7 @@ TEST(BeginLevel, NewGameCallsInOrder) {
     EXPECT_EQ(count_blocks(), 6);
 }
 
-TEST(BeginLevel, ProgressionWithDefaultSettings) {
+TEST(engine_begin_level, ProgressionWithDefaultSettings) {
     struct Row {
         int handicap_count, mutant_count, type_count, tick_period, bonus;
     };
@@ -129,7 +129,7 @@ TEST(BeginLevel, ProgressionWithDefaultSettings) {
     }
 }
 
-TEST(BeginLevel, NextLevelAddsLeftoverBonusBeforeTheMessage) {
+TEST(engine_begin_level, NextLevelAddsLeftoverBonusBeforeTheMessage) {
     reset_engine();
     seed_random(5);
     begin_level();
@@ -148,7 +148,7 @@ TEST(BeginLevel, NextLevelAddsLeftoverBonusBeforeTheMessage) {
     EXPECT_EQ(recorder.messages.back(), "Fertig f\xC3\xBCr Level 3 ?|Level geschafft !!!");
 }
 
-TEST(BeginLevel, NewGameAbandonsTheRunningGame) {
+TEST(engine_begin_level, NewGameAbandonsTheRunningGame) {
     reset_engine();
     seed_random(5);
     begin_level();
@@ -165,7 +165,7 @@ TEST(BeginLevel, NewGameAbandonsTheRunningGame) {
     EXPECT_EQ(recorder.count("show_score(0)"), 1);
 }
 
-TEST(BeginLevel, TickPeriodBySpeedAndLevel) {
+TEST(engine_begin_level, TickPeriodBySpeedAndLevel) {
     struct Case {
         int speed, level, period;
     };
@@ -185,7 +185,7 @@ TEST(BeginLevel, TickPeriodBySpeedAndLevel) {
     }
 }
 
-TEST(BeginLevel, NoTimerClosesTheProgram) {
+TEST(engine_begin_level, NoTimerClosesTheProgram) {
     reset_engine();
     recorder.timer_available = false;
     begin_level();
@@ -195,7 +195,7 @@ TEST(BeginLevel, NoTimerClosesTheProgram) {
     EXPECT_FALSE(game_state.level_complete);
 }
 
-TEST(PlaceRandomBlocks, BlocksLieInTheOuterRingsOfTheLevel) {
+TEST(engine_place_random_blocks, BlocksLieInTheOuterRingsOfTheLevel) {
     // N = 13: the first level uses rings 0 and 1, later levels rings 0 to 2 (n / 2 - 4).
     for (int level : {0, 1, 5}) {
         SCOPED_TRACE(level);
@@ -219,7 +219,7 @@ TEST(PlaceRandomBlocks, BlocksLieInTheOuterRingsOfTheLevel) {
     }
 }
 
-TEST(PlaceRandomBlocks, HandicapIsLimitedToHalfTheBoard) {
+TEST(engine_place_random_blocks, HandicapIsLimitedToHalfTheBoard) {
     reset_engine(13);
     settings.handicap = 10;
     seed_random(8);
@@ -235,7 +235,7 @@ TEST(PlaceRandomBlocks, HandicapIsLimitedToHalfTheBoard) {
     EXPECT_EQ(game_state.bonus, 13 * 95 + 350);
 }
 
-TEST(PlaceRandomBlocks, FullBandEndsTheSetupAndCountsOnlyPlacedMutants) {
+TEST(engine_place_random_blocks, FullBandEndsTheSetupAndCountsOnlyPlacedMutants) {
     // N = 13 holds 120 band cells from the second level on: 84 handicap blocks leave room for
     // 36 of the 45 mutants asked for.
     reset_engine(13);
@@ -251,7 +251,7 @@ TEST(PlaceRandomBlocks, FullBandEndsTheSetupAndCountsOnlyPlacedMutants) {
     EXPECT_EQ(game_state.mutant_count, 36);
 }
 
-TEST(BeginLevel, TypeCountStopsAtEighteen) {
+TEST(engine_begin_level, TypeCountStopsAtEighteen) {
     reset_engine();
     settings.types = 18;
     seed_random(2);
@@ -262,7 +262,7 @@ TEST(BeginLevel, TypeCountStopsAtEighteen) {
         EXPECT_LE(v, 18);
 }
 
-TEST(BeginLevel, UnboundedSettingsNeverBreakTheEngine) {
+TEST(engine_begin_level, UnboundedSettingsNeverBreakTheEngine) {
     // Only a hand-edited store could hold these; the engine must stay sound on its own.
     reset_engine(13);
     settings.speed = 0;
@@ -274,7 +274,7 @@ TEST(BeginLevel, UnboundedSettingsNeverBreakTheEngine) {
     EXPECT_EQ(check_invariants(), "");
 }
 
-TEST(GameOver, CallsInOrder) {
+TEST(engine_game_over, CallsInOrder) {
     reset_engine();
     game_state.running = true;
     game_state.flying = true;

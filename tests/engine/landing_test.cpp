@@ -26,7 +26,7 @@ void set_row(int y, int x0, std::initializer_list<int> values) {
 
 }  // namespace
 
-TEST(GroupScore, PointsTable) {
+TEST(engine_group_score, PointsTable) {
     const std::pair<int, int> table[] = {{4, 4}, {5, 10}, {6, 18}, {7, 28}, {8, 40}, {9, 54}, {10, 70}, {12, 108}};
     for (auto [n, points] : table) {
         EXPECT_EQ(group_score(n, false), points) << n;
@@ -36,7 +36,7 @@ TEST(GroupScore, PointsTable) {
     EXPECT_EQ(group_score(3, true), 0);
 }
 
-TEST(MarkGroup, MarksTheWholeConnectedGroupWithoutDiagonals) {
+TEST(engine_mark_group, MarksTheWholeConnectedGroupWithoutDiagonals) {
     reset_engine(13);
     // A snake of type 5 across the board and a diagonal neighbour that does not belong.
     for (int x = 0; x < 13; ++x)
@@ -52,14 +52,14 @@ TEST(MarkGroup, MarksTheWholeConnectedGroupWithoutDiagonals) {
     EXPECT_EQ(cell(12, 12), -5);
 }
 
-TEST(MarkGroup, WholeBoardOfOneTypeOnTheLargestBoard) {
+TEST(engine_mark_group, WholeBoardOfOneTypeOnTheLargestBoard) {
     reset_engine(41);
     std::fill(board.blocks.begin(), board.blocks.end(), 4);
     cell(20, 20) = -4;
     EXPECT_EQ(mark_group(20, 20, 4), 41 * 41 - 1);
 }
 
-TEST(Landing, NoGroupMakesNoWindowCall) {
+TEST(engine_landing, NoGroupMakesNoWindowCall) {
     running_game(13);
     set_row(6, 5, {1, 2, 7, 7, 7, 3});
     game_state.piece = {8, 6, Direction::right};
@@ -69,7 +69,7 @@ TEST(Landing, NoGroupMakesNoWindowCall) {
     EXPECT_EQ(game_state.score, 0);
 }
 
-TEST(Landing, RowWithAMutantSlidesInFourCycles) {
+TEST(engine_landing, RowWithAMutantSlidesInFourCycles) {
     running_game(13);
     set_row(6, 5, {1, 2, 7, 7, 7, 3, 0, 4});
     mutant(6, 6) = 2;
@@ -95,7 +95,7 @@ TEST(Landing, RowWithAMutantSlidesInFourCycles) {
     EXPECT_EQ(check_invariants(), "");
 }
 
-TEST(Landing, GroupOfTenCountedWholeRemovedNearThePiece) {
+TEST(engine_landing, GroupOfTenCountedWholeRemovedNearThePiece) {
     running_game(21);
     for (int x = 2; x <= 10; ++x)
         cell(x, 10) = 1;
@@ -109,7 +109,7 @@ TEST(Landing, GroupOfTenCountedWholeRemovedNearThePiece) {
     EXPECT_EQ(check_invariants(), "");
 }
 
-TEST(Landing, ColumnOfTwelveRemovedAsFiveThenSeven) {
+TEST(engine_landing, ColumnOfTwelveRemovedAsFiveThenSeven) {
     running_game(21);
     for (int y = 0; y < 12; ++y)
         cell(0, y) = 1;
@@ -128,7 +128,7 @@ TEST(Landing, ColumnOfTwelveRemovedAsFiveThenSeven) {
     EXPECT_EQ(check_invariants(), "");
 }
 
-TEST(Landing, DroppedGroupOfFiveScoresTwenty) {
+TEST(engine_landing, DroppedGroupOfFiveScoresTwenty) {
     running_game(21);
     // The piece on 13 to 15 lands against two more of its type.
     set_row(10, 13, {6, 6, 6, 6, 6});
@@ -137,7 +137,7 @@ TEST(Landing, DroppedGroupOfFiveScoresTwenty) {
     EXPECT_EQ(game_state.score, 20);
 }
 
-TEST(Landing, EveryRemovedMutantCountsAndSounds) {
+TEST(engine_landing, EveryRemovedMutantCountsAndSounds) {
     running_game(21);
     set_row(10, 9, {4, 4, 4, 4});
     mutant(9, 10) = 4;
@@ -151,7 +151,7 @@ TEST(Landing, EveryRemovedMutantCountsAndSounds) {
     EXPECT_TRUE(game_state.mutant_sound_played);
 }
 
-TEST(Landing, VerticalSlideCarriesMutantMarksUpward) {
+TEST(engine_landing, VerticalSlideCarriesMutantMarksUpward) {
     // A piece flying up removes a group; the blocks below slide up toward the top edge.
     running_game(13);
     cell(6, 0) = 8;
@@ -173,7 +173,7 @@ TEST(Landing, VerticalSlideCarriesMutantMarksUpward) {
     EXPECT_EQ(check_invariants(), "");
 }
 
-TEST(Landing, OutOfMemoryClosesTheProgram) {
+TEST(engine_landing, OutOfMemoryClosesTheProgram) {
     running_game(13);
     set_row(6, 6, {7, 7, 7, 7});
     game_state.piece = {8, 6, Direction::right};

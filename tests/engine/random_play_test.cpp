@@ -60,7 +60,7 @@ void play(int n, std::uint32_t seed, int operations, PlayTally& run) {
 
 }  // namespace
 
-TEST(RandomPlay, InvariantsHoldOnEveryBoardSize) {
+TEST(engine_random_play, InvariantsHoldOnEveryBoardSize) {
     int levels = 0;
     for (int n : {13, 21, 41}) {
         PlayTally run;

@@ -62,7 +62,7 @@ TEST_P(Waves, RiffEightBitPcmWithTheExactSampleCount) {
     EXPECT_GT(high, 156);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sounds, Waves,
+INSTANTIATE_TEST_SUITE_P(platform_assets, Waves,
                          testing::Values(WaveCase{"new_piece.wav", 1, 22050, 5163}, WaveCase{"blocked.wav", 2, 44100, 9568},
                                          WaveCase{"mutant_gone.wav", 1, 11025, 6355}));
 
@@ -96,7 +96,7 @@ TEST_P(Pictures, SizeColoursAndTransparency) {
     EXPECT_EQ(clear, c.transparent) << c.file;
 }
 
-INSTANTIATE_TEST_SUITE_P(Icons, Pictures,
+INSTANTIATE_TEST_SUITE_P(platform_assets, Pictures,
                          testing::Values(PictureCase{"main32.png", 32, 32, 16, true}, PictureCase{"main16.png", 16, 16, 16, true},
                                          PictureCase{"about32.png", 32, 32, 256, true}, PictureCase{"about48.png", 48, 48, 256, true},
                                          PictureCase{"about32_16c.png", 32, 32, 16, true}, PictureCase{"about16.png", 16, 16, 16, true},
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Icons, Pictures,
                                          PictureCase{"main32@2x.png", 64, 64, 16, true}, PictureCase{"main16@2x.png", 32, 32, 16, true},
                                          PictureCase{"about32@2x.png", 64, 64, 256, true}, PictureCase{"logo@2x.png", 300, 48, 16, false}));
 
-TEST(Assets, EveryFileIsListedForTheResourceSystemAndEveryListedFileExists) {
+TEST(platform_assets, EveryFileIsListedForTheResourceSystemAndEveryListedFileExists) {
     TempHome home;
     const std::string qrc = read_bytes(resources / "assets.qrc");
     ASSERT_FALSE(qrc.empty());

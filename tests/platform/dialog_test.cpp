@@ -107,7 +107,7 @@ const DialogControl about_controls[] = {
     {frame, -1, "", 94, 36, 92, 28, style_grey | style_sunken},
 };
 
-TEST(Dialog, GeometryInDialogUnitsOfTheDialogFont) {
+TEST(platform_dialog, GeometryInDialogUnitsOfTheDialogFont) {
     TempHome home;
     QRect client, button;
     Outcome r = run(about, about_controls, [&](Dialog& d) {
@@ -131,7 +131,7 @@ TEST(Dialog, GeometryInDialogUnitsOfTheDialogFont) {
     }
 }
 
-TEST(Dialog, MessagesReachTheProcedureInOrder) {
+TEST(platform_dialog, MessagesReachTheProcedureInOrder) {
     TempHome home;
     const DialogTemplate t{.caption = "Choice", .width = 192, .height = 80};
     const DialogControl controls[] = {
@@ -186,7 +186,7 @@ TEST_P(DialogKeys, EnterAndEscapeBecomeCommands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DialogKeys,
+    platform_dialog, DialogKeys,
     testing::Values(KeyCase{"enter in edit clicks the default button", 1000, Qt::Key_Return, true, 1001},
                     KeyCase{"enter on another button clicks that one", 1016, Qt::Key_Return, true, 1016},
                     KeyCase{"enter on a check box clicks the default", 1009, Qt::Key_Enter, true, 1001},
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(Dialog, CloseBoxSendsCloseThenCancelUnlessTaken) {
+TEST(platform_dialog, CloseBoxSendsCloseThenCancelUnlessTaken) {
     TempHome home;
     const DialogTemplate with_box{.caption = "Box", .width = 100, .height = 40};
     const DialogTemplate without_box{.caption = "No box", .width = 100, .height = 40, .style = dialog_plain};
@@ -239,7 +239,7 @@ TEST(Dialog, CloseBoxSendsCloseThenCancelUnlessTaken) {
     EXPECT_EQ(result, -1);
 }
 
-TEST(Dialog, EndingInInitNeverShowsTheDialog) {
+TEST(platform_dialog, EndingInInitNeverShowsTheDialog) {
     TempHome home;
     std::vector<DialogMessage> seen;
     const int result = run_dialog(nullptr, about, about_controls, [&](Dialog& d, DialogMessage m, int) {
@@ -276,7 +276,7 @@ std::pair<int, int> highlight_run(QWidget* slider) {
     return {first, last};
 }
 
-TEST(Dialog, TrackbarRangePositionAndSelectionBand) {
+TEST(platform_dialog, TrackbarRangePositionAndSelectionBand) {
     TempHome home;
     Outcome r = run(options, options_controls, [](Dialog& d) {
         set_trackbar_range(d, 1012, 13, 41);
@@ -311,7 +311,7 @@ TEST(Dialog, TrackbarRangePositionAndSelectionBand) {
     EXPECT_EQ(r.result, 99);
 }
 
-TEST(Dialog, MnemonicsOfTextsGroupBoxesAndButtons) {
+TEST(platform_dialog, MnemonicsOfTextsGroupBoxesAndButtons) {
     TempHome home;
     const DialogTemplate t{.caption = "Path", .width = 262, .height = 103};
     const DialogControl controls[] = {
@@ -341,7 +341,7 @@ TEST(Dialog, MnemonicsOfTextsGroupBoxesAndButtons) {
     EXPECT_EQ(commands(r), std::vector<int>{1});
 }
 
-TEST(Dialog, ControlValues) {
+TEST(platform_dialog, ControlValues) {
     TempHome home;
     const DialogTemplate t{.caption = "Values", .width = 200, .height = 120};
     const DialogControl controls[] = {
@@ -399,7 +399,7 @@ TEST(Dialog, ControlValues) {
     EXPECT_EQ(r.result, 99);
 }
 
-TEST(Dialog, InitialFocusAndOwnerActivation) {
+TEST(platform_dialog, InitialFocusAndOwnerActivation) {
     TempHome home;
     QWidget owner;
     owner.resize(400, 300);
@@ -440,7 +440,7 @@ namespace {
 
 // Every template text gets its full lines: descenders included, no line hidden below its
 // rectangle. Only the width may grow, and only where the text needs it.
-TEST(Dialog, StaticTextsShowTheirWholeLines) {
+TEST(platform_dialog, StaticTextsShowTheirWholeLines) {
     TempHome home;
     struct {
         const char* name;
@@ -483,7 +483,7 @@ TEST(Dialog, StaticTextsShowTheirWholeLines) {
 
 namespace {
 
-TEST(Dialog, TrackbarShowsItsValueWhileTheUserMovesIt) {
+TEST(platform_dialog, TrackbarShowsItsValueWhileTheUserMovesIt) {
     TempHome home;
     Outcome r = run(options, options_controls, [](Dialog& d) {
         set_trackbar_range(d, 1012, 13, 41);

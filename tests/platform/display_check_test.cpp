@@ -73,12 +73,14 @@ class DisplayEnvironmentTest : public ::testing::Test {
 
 }  // namespace
 
-TEST(DisplayChoiceTest, PlatformForEachEnvironment) {
+TEST(platform_display_choice, PlatformForEachEnvironment) {
     for (const Case& c : cases)
         EXPECT_EQ(choose_display_platform(c.environment), c.platform) << c.what;
 }
 
-TEST_F(DisplayEnvironmentTest, FindsTheCompositorWhereItsClientLibraryLooks) {
+using platform_display_environment = DisplayEnvironmentTest;
+
+TEST_F(platform_display_environment, FindsTheCompositorWhereItsClientLibraryLooks) {
     const int fd = listen_at(home.root / "wl-test");
     ::setenv("WAYLAND_DISPLAY", "wl-test", 1);
     EXPECT_TRUE(current_display_environment().wayland_answers) << "a name in XDG_RUNTIME_DIR";
@@ -94,7 +96,7 @@ TEST_F(DisplayEnvironmentTest, FindsTheCompositorWhereItsClientLibraryLooks) {
     EXPECT_FALSE(current_display_environment().wayland_answers) << "the compositor is gone";
 }
 
-TEST_F(DisplayEnvironmentTest, NoDisplayAtAllIsRefusedWithOneLine) {
+TEST_F(platform_display_environment, NoDisplayAtAllIsRefusedWithOneLine) {
     ::setenv("DISPLAY", ":999", 1);  // no server there
     const DisplayEnvironment e = current_display_environment();
     EXPECT_TRUE(e.x11_named);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "tests/support/temp_home.h"
@@ -151,14 +152,38 @@ TEST(platform_file_copy, StagedCopiesReplaceAllOrNone) {
     EXPECT_EQ(read_bytes(f.in_target("a")), "readme\r\n");
 }
 
-// Sources are taken by their own name only: a link is refused whatever it points at, and a
-// program must carry a run bit.
-TEST(platform_file_copy, SourcesMustBePlainFilesAndProgramsRunnable) {
+// A link is followed to a regular file of the user's or the system's (a packager's links between
+// identical files), never to another user's file, a directory or nothing; a program must carry a
+// run bit, the target's own.
+TEST(platform_file_copy, SourcesMustBeFilesOfTheUserOrTheSystemAndProgramsRunnable) {
     Files f;
     fs::create_symlink(f.program, f.home.work / "link");
-    EXPECT_FALSE(file_copy_new((f.home.work / "link").string(), f.in_target("x")));
-    EXPECT_FALSE(file_copy_replace((f.home.work / "link").string(), f.in_target("y")));
+    fs::create_symlink("link", f.home.work / "link to link");
+    EXPECT_TRUE(file_copy_new((f.home.work / "link to link").string(), f.in_target("x"), CopySource::program));
+    EXPECT_EQ(read_bytes(f.in_target("x")), read_bytes(f.program));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(f.in_target("x")))) << "the file, not a link";
+    EXPECT_NE(mode_of(f.in_target("x")) & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_TRUE(file_copy_replace((f.home.work / "link").string(), f.in_target("x")));
+
+    fs::create_directory(f.home.work / "dir");
+    fs::create_symlink(f.home.work / "dir", f.home.work / "to dir");
+    fs::create_symlink(f.home.work / "nowhere", f.home.work / "dangling");
+    for (const char* refused : {"to dir", "dangling"}) {
+        EXPECT_FALSE(file_copy_new((f.home.work / refused).string(), f.in_target("y"))) << refused;
+        EXPECT_FALSE(file_copy_replace((f.home.work / refused).string(), f.in_target("y"))) << refused;
+    }
+    // Another user's file through a link (only root can make one here).
+    write_bytes(f.home.work / "theirs", "planted");
+    if (chown((f.home.work / "theirs").c_str(), 65534, 65534) == 0) {
+        fs::create_symlink(f.home.work / "theirs", f.home.work / "to theirs");
+        EXPECT_FALSE(file_copy_new((f.home.work / "to theirs").string(), f.in_target("y")));
+        EXPECT_FALSE(file_copy_replace((f.home.work / "to theirs").string(), f.in_target("y")));
+        EXPECT_TRUE(file_copy_new((f.home.work / "theirs").string(), f.in_target("by name"))) << "by its own name, as before";
+    }
     EXPECT_FALSE(file_copy_new(f.text.string(), f.in_target("z"), CopySource::program));
+    fs::create_symlink(f.text, f.home.work / "to text");
+    EXPECT_FALSE(file_copy_new((f.home.work / "to text").string(), f.in_target("z"), CopySource::program));
     EXPECT_TRUE(file_copy_new(f.program.string(), f.in_target("w"), CopySource::program));
-    EXPECT_EQ(entries_in(f.target_dir), 1u);
+    EXPECT_FALSE(fs::exists(f.in_target("y")));
+    EXPECT_FALSE(fs::exists(f.in_target("z")));
 }

@@ -43,7 +43,7 @@ std::pair<int, int> extent(const QImage& image, int y) {
     return {first, last};
 }
 
-TEST(Gdi, RectangleExcludesRightAndBottomEdge) {
+TEST(platform_gdi, RectangleExcludesRightAndBottomEdge) {
     TempHome home;
     const QImage image = draw([](DrawContext& dc) { draw_rectangle(dc, 0, 0, 10, 10); });
     EXPECT_EQ(at(image, 0, 0), red);
@@ -55,7 +55,7 @@ TEST(Gdi, RectangleExcludesRightAndBottomEdge) {
     EXPECT_EQ(extent(image, 5), std::make_pair(0, 9));
 }
 
-TEST(Gdi, NullPenRectangleFillsOnePixelLess) {
+TEST(platform_gdi, NullPenRectangleFillsOnePixelLess) {
     TempHome home;
     const QImage image = draw([](DrawContext& dc) {
         select_pen(dc, stock_pen(StockPen::null));
@@ -67,7 +67,7 @@ TEST(Gdi, NullPenRectangleFillsOnePixelLess) {
     EXPECT_EQ(extent(image, 5), std::make_pair(2, 10));
 }
 
-TEST(Gdi, FillRectCoversExactlyTheRectangleAndLeavesSelectionAlone) {
+TEST(platform_gdi, FillRectCoversExactlyTheRectangleAndLeavesSelectionAlone) {
     TempHome home;
     const QImage image = draw([](DrawContext& dc) {
         fill_rect(dc, 3, 4, 8, 9, stock_brush(StockBrush::black));
@@ -81,7 +81,7 @@ TEST(Gdi, FillRectCoversExactlyTheRectangleAndLeavesSelectionAlone) {
     EXPECT_EQ(at(image, 13, 13), background);
 }
 
-TEST(Gdi, EllipseStaysInsideItsBox) {
+TEST(platform_gdi, EllipseStaysInsideItsBox) {
     TempHome home;
     const QImage image = draw([](DrawContext& dc) { draw_ellipse(dc, 0, 0, 10, 10); });
     // The widest row and column of the ellipse in (0,0)-(10,10) reach 0 and 9, not 10.
@@ -119,7 +119,7 @@ TEST_P(GdiChord, FillsTheSideCounterClockwiseFromFirstToSecondPoint) {
 // The box of a 16-pixel ball: (0,0)-(17,17). The first pair is the ball's crescent: from the
 // bottom edge a third in, counter-clockwise to the top-right corner, which covers the lower right.
 INSTANTIATE_TEST_SUITE_P(
-    Cases, GdiChord,
+    platform_gdi, GdiChord,
     testing::Values(ChordCase{"lower right crescent", 5, 17, 17, 0, {13, 13}, {4, 4}},
                     // Swapped points give the other side: the span crosses 3 o'clock backwards.
                     ChordCase{"upper left side", 17, 0, 5, 17, {4, 4}, {13, 13}},
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(Gdi, ChordOfAFlatBoxUsesTheParametricAngle) {
+TEST(platform_gdi, ChordOfAFlatBoxUsesTheParametricAngle) {
     TempHome home;
     // A wide box: the ray to the top-right corner meets the ellipse at about 42 parametric degrees,
     // but at 18 if the screen angle were taken as parametric; (15, 2) lies between the two
@@ -148,7 +148,7 @@ TEST(Gdi, ChordOfAFlatBoxUsesTheParametricAngle) {
     EXPECT_EQ(at(image, 15, 2), background);
 }
 
-TEST(Gdi, PolygonFillsOddEven) {
+TEST(platform_gdi, PolygonFillsOddEven) {
     TempHome home;
     // A five-pointed star drawn in one stroke: its centre is crossed twice and stays empty.
     const QPoint star[] = {{10, 0}, {16, 19}, {0, 7}, {19, 7}, {3, 19}};
@@ -160,7 +160,7 @@ TEST(Gdi, PolygonFillsOddEven) {
     EXPECT_EQ(at(image, 10, 4), blue);
 }
 
-TEST(Gdi, StockObjectsAndSelectionReturnThePrevious) {
+TEST(platform_gdi, StockObjectsAndSelectionReturnThePrevious) {
     TempHome home;
     struct {
         StockBrush brush;
@@ -194,7 +194,7 @@ TEST(Gdi, StockObjectsAndSelectionReturnThePrevious) {
     EXPECT_FALSE(painter.testRenderHint(QPainter::Antialiasing));
 }
 
-TEST(Gdi, MemoryBitmapCopiesOpaquely) {
+TEST(platform_gdi, MemoryBitmapCopiesOpaquely) {
     TempHome home;
     QPixmap bitmap(8, 8);
     bitmap.fill(Qt::transparent);
@@ -210,7 +210,7 @@ TEST(Gdi, MemoryBitmapCopiesOpaquely) {
     EXPECT_EQ(at(image, 16, 16), background);
 }
 
-TEST(Gdi, DeviceContextDrawsInDevicePixels) {
+TEST(platform_gdi, DeviceContextDrawsInDevicePixels) {
     TempHome home;
     // On a device of ratio f the context's coordinates are device pixels: a rectangle's outline
     // is one device pixel, and logical positions map down to whole device pixels.
@@ -239,7 +239,7 @@ TEST(Gdi, DeviceContextDrawsInDevicePixels) {
     }
 }
 
-TEST(Gdi, MemoryBitmapOfAnotherRatioCopiesItsOwnPixels) {
+TEST(platform_gdi, MemoryBitmapOfAnotherRatioCopiesItsOwnPixels) {
     TempHome home;
     QPixmap bitmap(16, 16);
     bitmap.setDevicePixelRatio(2);
@@ -265,7 +265,7 @@ TEST(Gdi, MemoryBitmapOfAnotherRatioCopiesItsOwnPixels) {
     EXPECT_EQ(at(image, 5, 5), background);
 }
 
-TEST(Gdi, PicturesTakeTheirDoubleSizeOnDenseScreens) {
+TEST(platform_gdi, PicturesTakeTheirDoubleSizeOnDenseScreens) {
     TempHome home;
     const QString plain = QString::fromStdString((home.work / "logo.png").string());
     const QString doubled = QString::fromStdString((home.work / "logo@2x.png").string());
@@ -289,7 +289,7 @@ TEST(Gdi, PicturesTakeTheirDoubleSizeOnDenseScreens) {
     EXPECT_TRUE(load_picture(QString::fromStdString((home.work / "missing.png").string()), 2).isNull());
 }
 
-TEST(Gdi, ClassicFontSizes) {
+TEST(platform_gdi, ClassicFontSizes) {
     EXPECT_EQ(classic_font("MS Sans Serif", 8).pixelSize(), 11);
     EXPECT_EQ(classic_font("Small Fonts", 7).pixelSize(), 9);
     EXPECT_EQ(classic_font("MS Sans Serif", 8).families().value(0), QStringLiteral("DejaVu Sans"));

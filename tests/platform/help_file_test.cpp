@@ -185,6 +185,48 @@ TEST(platform_help_file, BoundFlattensWhatGoesPastItsLimits) {
                           QChar(0x200B) + "y");
 }
 
+// A table's spans stay while its grid has room; past that they go back to 1, and a cell or row
+// that would still grow the grid too far is flattened. Marks stay on their letter, up to a run.
+TEST(platform_help_file, BoundKeepsTablesAndMarkRunsSmall) {
+    const QString acute = QString(QChar(0x0301));
+    struct Case {
+        const char* name;
+        QString html;
+        QString bounded;
+    };
+    const Case cases[] = {
+        {"spans that fit stay as written", "<table><tr><td colspan=3 rowspan='2'>x<td>y</table>",
+         "<table><tr><td colspan=\"3\" rowspan=\"2\">x</td><td>y</td></tr></table>"},
+        {"a span that is no number means 1", "<table><tr><td colspan=wide>x</table>",
+         "<table><tr><td colspan=\"wide\">x</td></tr></table>"},
+        {"a span too wide goes back to 1", "<table><tr><td colspan=5000>x<td>y</table>",
+         "<table><tr><td>x</td><td>y</td></tr></table>"},
+        {"a span too tall goes back to 1", "<table><tr><td rowspan=99999 class=c>x</table>",
+         "<table><tr><td class=\"c\">x</td></tr></table>"},
+        {"a row past the grid is flattened",
+         "<table><tr>" + repeated("<td>x", 2000) + "<tr><td>y<tr><td>z</table>",
+         "<table><tr>" + repeated("<td>x</td>", 2000) + "</tr><tr><td>y</td></tr> z </table>"},
+        {"cells spanned from above count in the rows below",
+         "<table><tr>" + repeated("<td rowspan=2>x", 1500) + "<tr>" + repeated("<td>y", 1000) + "</table>",
+         "<table><tr>" + repeated("<td rowspan=\"2\">x</td>", 1500) + "</tr><tr>" + repeated("<td>y</td>", 500) +
+             repeated(" y ", 500) + "</tr></table>"},
+        {"a run of marks ends at the limit", "x" + acute.repeated(help_mark_run_limit + 5) + "y",
+         "x" + acute.repeated(help_mark_run_limit) + "y"},
+        {"written as entities too", "x" + repeated("&#769;", help_mark_run_limit + 5) + "&#x41;",
+         "x" + repeated("&#769;", help_mark_run_limit) + "&#x41;"},
+        {"a break never parts a mark from its letter", repeated("x", help_word_limit) + acute + "y",
+         repeated("x", help_word_limit) + acute + QChar(0x200B) + "y"},
+    };
+    for (const Case& c : cases) {
+        const QString bounded = bound_help_markup(c.html);
+        // Cells of one letter join into one long word across their tags: its breaks are not
+        // what this is about.
+        const QString unbroken = c.html.startsWith(u"<table>") ? QString(bounded).remove(QChar(0x200B)) : bounded;
+        EXPECT_EQ(unbroken.simplified(), c.bounded.simplified()) << c.name;
+        EXPECT_EQ(bound_help_markup(bounded), bounded) << c.name << ": bounding twice changes it";
+    }
+}
+
 TEST(platform_help_file, HostileBodiesComeOutWithinTheLimits) {
     for (const HostileHelpBody& c : hostile_help_bodies()) {
         const QString bounded = bound_help_markup(QString::fromStdString(c.body));

@@ -16,11 +16,13 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -100,6 +102,33 @@ void press_key(QWindow* window, int key) {
     settle();
     qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier);
     qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier);
+}
+
+// What the renderer built that costs it by size: the cells of its largest table grid, and its
+// longest run of combining marks.
+struct RendererLoad {
+    qint64 table_cells = 0;
+    int mark_run = 0;
+};
+
+RendererLoad renderer_load(const QTextDocument& document) {
+    RendererLoad load;
+    QTextCursor cursor(const_cast<QTextDocument*>(&document));
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        cursor.setPosition(block.position());
+        if (const QTextTable* table = cursor.currentTable())
+            load.table_cells = std::max(load.table_cells, qint64{table->rows()} * table->columns());
+    }
+    int run = 0;
+    const QString text = document.toPlainText();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const bool mark = pair ? QChar::isMark(QChar::surrogateToUcs4(text[i], text[i + 1])) : text[i].isMark();
+        run = mark ? run + 1 : 0;
+        load.mark_run = std::max(load.mark_run, run);
+        if (pair) ++i;
+    }
+    return load;
 }
 
 QStringList links_in(const QTextDocument& document) {
@@ -322,16 +351,34 @@ TEST(platform_help_viewer, StaysUsableBesideAWindowModalDialogAndHandsTheFocusBa
     EXPECT_EQ(QApplication::activeWindow(), &game);
 }
 
-// The first opening stands centred over the owner, kept on the screen, and always states its
+// The game runs on while the help is open, so the help opens beside it: right where the screen
+// has room, else left, over it only when neither side has room; always on the screen.
+TEST(platform_help_viewer, FirstOpensBesideItsOwner) {
+    const QRect screen(0, 0, 1280, 1024);
+    const QSize help(562, 625);  // 560 x 600 in a frame
+    struct Case {
+        const char* name;
+        QRect owner;
+        QRect frame;
+    };
+    const Case cases[] = {
+        {"room on the right", QRect(100, 200, 390, 466), QRect(490, 120, 562, 625)},
+        {"room on the left only", QRect(700, 200, 390, 466), QRect(138, 120, 562, 625)},
+        {"no room beside, over its middle", QRect(400, 100, 600, 500), QRect(419, 37, 562, 625)},
+        {"beside, kept on the screen", QRect(0, 900, 390, 124), QRect(390, 399, 562, 625)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(help_frame_beside(c.owner, help, screen), c.frame) << c.name;
+}
+
+// The first opening stands beside the owner on the real screen too, and always states its
 // position: a window that never moved leaves its place to the window manager, which put it
 // away from the game whenever the fitted place was the unshown window's own (0, 0).
-TEST(platform_help_viewer, OpensCentredOverItsOwnerAndSaysWhere) {
+TEST(platform_help_viewer, OpensBesideItsOwnerAndSaysWhere) {
     TempHome home;
     write_bytes(home.work / "sample.hlp", sample_help(sample_header));
-    // Clamped into the corner, or centred over the owner's frame to the pixel.
-    const QRect cases[] = {QRect(10, 10, 300, 200), QRect(200, 150, 400, 400)};
+    const QRect cases[] = {QRect(0, 100, 200, 300), QRect(600, 100, 200, 300), QRect(10, 10, 300, 200)};
     for (const QRect& place : cases) {
-        delete help_window();  // a fresh window: only the first opening is centred
+        delete help_window();  // a fresh window: only the first opening is placed so
         QWidget game;
         game.setGeometry(place);
         game.show();
@@ -340,12 +387,12 @@ TEST(platform_help_viewer, OpensCentredOverItsOwnerAndSaysWhere) {
         settle();
         QWidget* help = help_window();
         EXPECT_TRUE(help->testAttribute(Qt::WA_Moved));
-        const QRect frame = help->frameGeometry();
-        if (place.x() < 100) {
-            EXPECT_EQ(frame.topLeft(), QPoint(0, 0));
-        } else {
-            EXPECT_LE((frame.center() - game.frameGeometry().center()).manhattanLength(), 1)
-                << frame.x() << "," << frame.y();
+        const QRect available = help->screen()->availableGeometry();
+        EXPECT_EQ(help->frameGeometry(), help_frame_beside(game.frameGeometry(), help->frameGeometry().size(), available));
+        if (place.x() == 0) {
+            EXPECT_EQ(help->frameGeometry().left(), game.frameGeometry().right() + 1);
+        } else if (place.x() == 600) {
+            EXPECT_EQ(help->frameGeometry().right(), game.frameGeometry().left() - 1);
         }
         help->close();
     }
@@ -410,6 +457,9 @@ TEST(platform_help_viewer, HostileFilesOpenAndTheViewerStaysResponsive) {
         ASSERT_TRUE(help_window()->isVisible());
         EXPECT_EQ(help_window()->windowTitle(), "Hostile");
         EXPECT_TRUE(browser()->toPlainText().simplified().startsWith("x"));
+        const RendererLoad load = renderer_load(*browser()->document());
+        EXPECT_LE(load.table_cells, help_table_cell_limit);
+        EXPECT_LE(load.mark_run, help_mark_run_limit);
         browser()->viewport()->grab();  // paints what is in view
         press_key(help_window()->windowHandle(), Qt::Key_Escape);
         EXPECT_FALSE(help_window()->isVisible());

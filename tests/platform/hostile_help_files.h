@@ -38,5 +38,12 @@ inline std::vector<HostileHelpBody> hostile_help_bodies() {
         {"one 1 MiB word", times("x", 1 << 20)},
         {"a word across 20000 tags", times("<b>xxxxxxxxxxxxxxx</b>", 20000)},
         {"4 MiB of words", times("x lorem ipsum ", (help_file_limit - 64) / 14)},
+        {"a cell 75000 columns wide", "<table><tr><td colspan=\"75000\">x</td></tr>" + times("<tr><td>y</td></tr>", 200) + "</table>"},
+        {"cells 78000 rows tall", "<table><tr>" + times("<td rowspan=78000>x</td>", 200) + "</tr></table>"},
+        {"spans in every cell", "<table>" + times("<tr>" + times("<td colspan=40 rowspan=40>x</td>", 12) + "</tr>", 300) + "</table>"},
+        {"a wide row and many rows", "<table><tr>" + times("<td>x</td>", 1900) + "</tr>" + times("<tr><td>y</td></tr>", 1900) + "</table>"},
+        {"a million combining marks", "x" + times("\xCC\x81", 1000000)},
+        {"combining marks as entities", "x" + times("&#769;", 500000)},
+        {"combining marks beyond the 16-bit range", "x" + times("\xF0\x9D\x85\xA5", 800000)},
     };
 }

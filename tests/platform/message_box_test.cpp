@@ -1,6 +1,7 @@
 // Message boxes: icon, buttons and answer for every kind, with and without owner.
 #include "platform/message_box.h"
 
+#include "tests/support/modal.h"
 #include "tests/support/temp_home.h"
 
 #include <QAbstractButton>
@@ -10,25 +11,10 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs the check on the box as soon as it is open, then lets the check close it.
-void when_open(const std::function<void(QMessageBox&)>& check) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, check] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            check(*box);
-        }
-    });
-    poll->start(10);
-}
 
 struct BoxCase {
     const char* name;
@@ -51,18 +37,18 @@ TEST_P(MessageBoxKinds, IconButtonsAndAnswer) {
     QMessageBox::StandardButtons buttons;
     QString text, title;
     bool owned = false;
-    when_open([&](QMessageBox& box) {
-        icon = box.icon();
-        buttons = box.standardButtons();
-        text = box.text();
-        title = box.windowTitle();
-        owned = box.parentWidget() == &owner;
-        EXPECT_EQ(box.textFormat(), Qt::PlainText);
+    on_modal<QMessageBox>("the box", [&](QMessageBox* box) {
+        icon = box->icon();
+        buttons = box->standardButtons();
+        text = box->text();
+        title = box->windowTitle();
+        owned = box->parentWidget() == &owner;
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
         if (c.press != QMessageBox::NoButton) {
-            box.button(c.press)->click();
+            box->button(c.press)->click();
         } else {
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(&box, &escape);
+            QApplication::sendEvent(box, &escape);
         }
     });
     const MessageBoxResult result = show_message_box(&owner, "Pfad <b>C:\\Spiele</b> ändern?", "Kreisla '97", c.kind);
@@ -77,7 +63,7 @@ TEST_P(MessageBoxKinds, IconButtonsAndAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, MessageBoxKinds,
+    platform_message_box, MessageBoxKinds,
     testing::Values(
         BoxCase{"info", MessageBoxKind::info, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, MessageBoxResult::ok},
         BoxCase{"warning", MessageBoxKind::warning, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, MessageBoxResult::ok},
@@ -86,23 +72,23 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"escape", MessageBoxKind::question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton, MessageBoxResult::no}),
     [](const testing::TestParamInfo<BoxCase>& test_info) { return std::string(test_info.param.name); });
 
-TEST(MessageBox, AnyIconAndButtonsWithoutOwner) {
+TEST(platform_message_box, AnyIconAndButtonsWithoutOwner) {
     TempHome home;
     QMessageBox::Icon icon{};
     QMessageBox::StandardButton default_button{};
-    when_open([&](QMessageBox& box) {
-        icon = box.icon();
-        default_button = box.standardButton(box.defaultButton());
-        box.button(QMessageBox::Yes)->click();
+    on_modal<QMessageBox>("the box", [&](QMessageBox* box) {
+        icon = box->icon();
+        default_button = box->standardButton(box->defaultButton());
+        box->button(QMessageBox::Yes)->click();
     });
     EXPECT_EQ(show_message_box(nullptr, "Remove?", "ATTENTION", MessageButtons::yes_no, MessageIcon::information),
               MessageBoxResult::yes);
     EXPECT_EQ(icon, QMessageBox::Information);
     EXPECT_EQ(default_button, QMessageBox::Yes);
 
-    when_open([&](QMessageBox& box) {
-        icon = box.icon();
-        box.button(QMessageBox::Ok)->click();
+    on_modal<QMessageBox>("the box", [&](QMessageBox* box) {
+        icon = box->icon();
+        box->button(QMessageBox::Ok)->click();
     });
     EXPECT_EQ(show_message_box(nullptr, "Please remove", "Uninstall", MessageButtons::ok, MessageIcon::none),
               MessageBoxResult::ok);
@@ -111,7 +97,7 @@ TEST(MessageBox, AnyIconAndButtonsWithoutOwner) {
 
 // A box asked for over a window whose dialog is open goes over that dialog and belongs to it:
 // owned by the blocked window it got no keys. Another window's dialog takes nothing.
-TEST(MessageBox, OverAnOpenDialogTheDialogOwnsTheBox) {
+TEST(platform_message_box, OverAnOpenDialogTheDialogOwnsTheBox) {
     TempHome home;
     QWidget owner, other;
     owner.show();
@@ -122,9 +108,9 @@ TEST(MessageBox, OverAnOpenDialogTheDialogOwnsTheBox) {
         dialog.setWindowModality(Qt::WindowModal);
         dialog.open();
         QWidget* parent = nullptr;
-        when_open([&](QMessageBox& box) {
-            parent = box.parentWidget();
-            box.button(QMessageBox::Ok)->click();
+        on_modal<QMessageBox>("the box", [&](QMessageBox* box) {
+            parent = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
         });
         show_message_box(&owner, "File error", "Error", MessageButtons::ok, MessageIcon::warning);
         EXPECT_EQ(parent, own_dialog ? static_cast<QWidget*>(&dialog) : &owner);

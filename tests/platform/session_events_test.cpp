@@ -32,7 +32,9 @@ class SessionEventsTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(SessionEventsTest, EachSignalRunsTheActionOnceFromTheLoop) {
+using platform_session_events = SessionEventsTest;
+
+TEST_F(platform_session_events, EachSignalRunsTheActionOnceFromTheLoop) {
     ASSERT_TRUE(on_termination_signal([](int number) { received.push_back(number); }));
     for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
         received.clear();
@@ -43,7 +45,7 @@ TEST_F(SessionEventsTest, EachSignalRunsTheActionOnceFromTheLoop) {
     }
 }
 
-TEST_F(SessionEventsTest, ASignalIgnoredByWhoStartedUsStaysIgnored) {
+TEST_F(platform_session_events, ASignalIgnoredByWhoStartedUsStaysIgnored) {
     std::signal(SIGHUP, SIG_IGN);  // as nohup leaves it
     ASSERT_TRUE(on_termination_signal([](int number) { received.push_back(number); }));
     std::raise(SIGHUP);

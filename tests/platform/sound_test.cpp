@@ -50,7 +50,7 @@ void pump(int ms) {
 
 // Also guards the exit: with a damaged file among the sounds, Qt 6.4 hangs when an effect is
 // destroyed, so this program would never end (and CTest would time it out).
-TEST(Sound, PlayingReturnsAtOnceAndANewSoundCutsOff) {
+TEST(platform_sound, PlayingReturnsAtOnceAndANewSoundCutsOff) {
     TempHome home;
     write_bytes(home.work / "blip.wav", wave_file(22050, 5163));
     write_bytes(home.work / "thud.wav", wave_file(11025, 6355));

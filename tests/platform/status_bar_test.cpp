@@ -40,12 +40,12 @@ TEST_P(StatusBarParts, PartsEndAtTheGivenEdgesAndFillToTheEnd) {
 }
 
 // Edges count from the inside of the one-pixel border, and the last part ends at the border.
-INSTANTIATE_TEST_SUITE_P(Widths, StatusBarParts,
+INSTANTIATE_TEST_SUITE_P(platform_status_bar, StatusBarParts,
                          testing::Values(PartCase{600, {200, 400, -1}, {{1, 0, 200, 1}, {203, 0, 198, 1}, {403, 0, 196, 1}}},
                                          PartCase{301, {100, 200, -1}, {{1, 0, 100, 1}, {103, 0, 98, 1}, {203, 0, 97, 1}}},
                                          PartCase{2, {0, 0, -1}, {{1, 0, 0, 1}, {3, 0, 0, 1}, {5, 0, 0, 1}}}));
 
-TEST(StatusBar, SitsAtTheBottomWithClassicHeight) {
+TEST(platform_status_bar, SitsAtTheBottomWithClassicHeight) {
     TempHome home;
     QWidget window;
     window.resize(382, 420);
@@ -57,7 +57,7 @@ TEST(StatusBar, SitsAtTheBottomWithClassicHeight) {
     EXPECT_EQ(bar->geometry(), QRect(0, 420 - 23, 382, 23));
 }
 
-TEST(StatusBar, OwnerDrawnPartGetsItsInsideAndTextPartsKeepTheirText) {
+TEST(platform_status_bar, OwnerDrawnPartGetsItsInsideAndTextPartsKeepTheirText) {
     TempHome home;
     QWidget window;
     window.resize(600, 300);
@@ -152,7 +152,7 @@ TEST_P(ScaledStatusBar, BorderAndFramesAreOneDevicePixel) {
     EXPECT_NE(at(item.right() + 1, item.bottom()), red);
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, ScaledStatusBar, testing::Values(1.0, 1.25, 1.5, 2.0),
+INSTANTIATE_TEST_SUITE_P(platform_status_bar, ScaledStatusBar, testing::Values(1.0, 1.25, 1.5, 2.0),
                          [](const testing::TestParamInfo<double>& test_info) {
                              return "f" + std::to_string(static_cast<int>(test_info.param * 100));
                          });

@@ -4,6 +4,7 @@
 #include "platform/message_box.h"
 #include "platform/window_placement.h"
 
+#include "tests/support/modal.h"
 #include "tests/support/temp_home.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -95,7 +95,7 @@ int bold_title_width(const QString& caption) {
 
 QRect area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
-TEST(DialogPlacement, WideEnoughForTheCaptionWithTheTemplatesControlsInPlace) {
+TEST(platform_dialog_placement, WideEnoughForTheCaptionWithTheTemplatesControlsInPlace) {
     TempHome home;
     Owner owner({10, 10});
     // The options dialog's caption on a template narrower than it.
@@ -112,7 +112,7 @@ TEST(DialogPlacement, WideEnoughForTheCaptionWithTheTemplatesControlsInPlace) {
     EXPECT_EQ(show_dialog(&owner.window, wide).geometry.size(), expected_pixels(wide, 0, 0, 300, 40).size());
 }
 
-TEST(DialogPlacement, OverTheOwnerAndOnItsScreen) {
+TEST(platform_dialog_placement, OverTheOwnerAndOnItsScreen) {
     TempHome home;
     const QRect screen = area();
     const DialogTemplate centred{.caption = "C", .width = 120, .height = 60, .style = dialog_close_box | dialog_centred};
@@ -145,7 +145,7 @@ TEST(DialogPlacement, OverTheOwnerAndOnItsScreen) {
     }
 }
 
-TEST(DialogPlacement, OwnedWindowsBlockOnlyTheirOwnerAndAreItsTransients) {
+TEST(platform_dialog_placement, OwnedWindowsBlockOnlyTheirOwnerAndAreItsTransients) {
     TempHome home;
     Owner owner({10, 10});
     const DialogTemplate t{.caption = "Name", .width = 120, .height = 60, .style = dialog_close_box | dialog_centred};
@@ -188,24 +188,17 @@ struct SeenBox {
 
 SeenBox show_box(QWidget* owner, const std::string& text, const std::string& caption) {
     SeenBox r;
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [&r, poll] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
+    on_modal<QMessageBox>("the box \"" + caption + "\"", [&r](QMessageBox* box) {
         r.seen = seen_of(box);
         const QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         r.label_lines = label ? label->height() / label->fontMetrics().lineSpacing() : 0;
         box->button(QMessageBox::Ok)->click();
     });
-    poll->start(5);
     show_message_box(owner, text, caption, MessageButtons::ok, MessageIcon::question);
     return r;
 }
 
-TEST(MessageBoxPlacement, CaptionWholeTextUnwrappedWhileTheScreenAllowsOverTheOwner) {
+TEST(platform_message_box_placement, CaptionWholeTextUnwrappedWhileTheScreenAllowsOverTheOwner) {
     TempHome home;
     const QRect screen = area();
     Owner owner(screen.center() - QPoint(195, 233));  // room to centre any box on it

@@ -1,6 +1,6 @@
-// Outside bytes read by the records: files of other kinds in the highscore file's place, odd files
-// imported, and odd settings fields. Every case: a clear result, no crash, and whatever the game
-// writes afterwards has its fixed format.
+// Outside bytes read by the records: files of other kinds in the highscore file's place and odd
+// files imported (odd settings fields are in settings_store_test.cpp). Every case: a clear
+// result, no crash, and whatever the game writes afterwards has its fixed format.
 #include <QBuffer>
 #include <QImage>
 
@@ -15,7 +15,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/registry.h"
 #include "records/export_file.h"
 #include "records/highscore_import.h"
 #include "records/highscores.h"
@@ -186,8 +185,9 @@ TEST(records_bad_input, ImportedFilesOfEveryOddKind) {
         {"a minus and nineteen nines", n30 + "-" + std::string(19, '9') + "-99\r\n", true, placeholder_scores, "", 0},
         {"NUL bytes in the name", std::string("A\0\0B", 4) + std::string(26, ' ') + "00000000000000004000" + "001\r\n",
          true, {4000, 1810, 1610, 1410, 1210, 1010, 810, 610, 410, 210}, "A  B", 1},
+        // No player can type them (C1 controls where the file is read as Latin-1): as the name field.
         {"bytes Windows-1252 leaves undefined", line("\x81\x8D\x8F\x90\x9D", 4000, 1), true,
-         {4000, 1810, 1610, 1410, 1210, 1010, 810, 610, 410, 210}, "\x81\x8D\x8F\x90\x9D", 1},
+         {4000, 1810, 1610, 1410, 1210, 1010, 810, 610, 410, 210}, "?????", 1},
         {"a picture", png_bytes(), true, {}, "", 0},
     };
     for (const auto& c : cases) {
@@ -226,54 +226,6 @@ TEST(records_bad_input, ASparseGigabyteImportReadsOnlyItsFirstLines) {
     EXPECT_EQ(highscores.scores, (Scores{9000, 1810, 1610, 1410, 1210, 1010, 810, 610, 410, 210}));
     EXPECT_EQ(fs::file_size(outside), 1ull << 30);
     expect_saved_table_reads_back();
-}
-
-// The five-character fields of the settings, typed by hand: read the usual way, bounded in
-// memory for the engine, the stored text left alone.
-TEST(records_bad_input, SettingsFields) {
-    const struct {
-        const char* what;
-        std::string options;
-        int speed, types, dimensions, mutants, handicap;
-    } cases[] = {
-        {"blanks before the digits", "   42,   12,   25,    4,    6", 3, 12, 25, 4, 6},
-        {"a minus sign and zeros", "-0001,-0003,-0021,-0001,-0005", 1, 3, 13, 1, 2},
-        {"a blank between digits", "4 2  ,1 2  ,3 1  ,2 2  ,9 9  ", 3, 3, 13, 2, 9},
-        {"empty", "", 1, 3, 13, 1, 2},
-        {"six digits push the columns", "000002,00010,00031,00003,00008", 1, 3, 13, 1, 2},
-        {"speed 0", "00000,00003,00021,00001,00005", 1, 3, 21, 1, 5},
-        {"dimensions 99999", "00001,00003,99999,00001,00005", 1, 3, 41, 1, 5},
-        {"types 40", "00001,00040,00021,00001,00005", 1, 18, 21, 1, 5},
-        {"eleven digits", "99999999999,00003,00021,00001", 3, 18, 13, 5, 2},
-        {"a tab and a newline", "\t0002,\n0010,00031,00003,00008", 2, 10, 31, 3, 8},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempHome home;
-        RegistryKey key;
-        ASSERT_TRUE(registry_create_key(RegistryRoot::current_user, "Software\\Brimtide\\Kreisla97", key));
-        ASSERT_TRUE(registry_write_string(key, "Options", c.options));
-        ASSERT_TRUE(registry_write_string(key, "LastPos", c.options.substr(0, 23)));
-        settings = Settings{};
-        read_settings();
-        EXPECT_EQ(settings.speed, c.speed);
-        EXPECT_EQ(settings.types, c.types);
-        EXPECT_EQ(settings.dimensions, c.dimensions);
-        EXPECT_EQ(settings.mutants, c.mutants);
-        EXPECT_EQ(settings.handicap, c.handicap);
-        std::string stored;
-        ASSERT_TRUE(registry_read_string(key, "Options", stored));
-        EXPECT_EQ(stored, c.options);
-
-        // Whatever was read, what the game writes back keeps its columns.
-        save_window_rect();
-        save_options();
-        for (const auto& [name, length] : {std::pair{"LastPos", 23u}, std::pair{"Options", 29u}}) {
-            ASSERT_TRUE(registry_read_string(key, name, stored));
-            EXPECT_EQ(stored.size(), length) << name;
-            EXPECT_EQ(stored.find_first_not_of("-0123456789,"), std::string::npos) << name;
-        }
-    }
 }
 
 // Something other than a file where the highscore or export file belongs, or a link to one, is

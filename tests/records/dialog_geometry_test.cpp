@@ -25,7 +25,7 @@ struct Case {
     std::span<const DialogControl> controls;
 };
 
-TEST(GameDialogGeometry, CaptionWholeCentredOnTheGameAndOnScreen) {
+TEST(records_dialog_geometry, CaptionWholeCentredOnTheGameAndOnScreen) {
     TempHome home;
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QFont title = QApplication::font();

@@ -175,7 +175,7 @@ TEST(records_highscore_dialogs, NewHighscoreDialogIsBuiltAsItsTemplateInBothLang
             {"QPushButton", 60, 50, 50, 14, "&Export", "&Export"},
             {"QPushButton", 115, 50, 50, 14, "&Hilfe", "&Help"},
         };
-        on_modal([&](QWidget* d) {
+        on_modal("the name dialog", [&](QWidget* d) {
             EXPECT_EQ(d->windowTitle().toStdString(), german ? "Kreisla '97" : "Whirlytiles '97");
             EXPECT_FALSE(d->windowFlags() & Qt::WindowCloseButtonHint) << "no close box";
             expect_size(d, german ? 168 : 172, 73);
@@ -208,7 +208,7 @@ TEST(records_highscore_dialogs, TableDialogIsBuiltAsItsTemplateInBothLanguages) 
             rows.push_back({"QLineEdit", 246, 56 + 16 * k, 32, 14, nullptr, nullptr});
             rows.push_back({"QLabel", 16, 58 + 16 * k, 15, 8, numbers[k], numbers[k]});
         }
-        on_modal([&](QWidget* d) {
+        on_modal("the highscore table", [&](QWidget* d) {
             EXPECT_EQ(d->windowTitle().toStdString(), german ? "Kreisla '97" : "Whirlytiles '97");
             EXPECT_TRUE(d->windowFlags() & Qt::WindowCloseButtonHint) << "close box";
             expect_size(d, 300, 233);
@@ -244,7 +244,7 @@ TEST(records_highscore_dialogs, TypedNamesAreEnteredAsThirtyWindows1252Bytes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Home h(0);
-        on_modal([&](QWidget* d) {
+        on_modal("the name dialog", [&](QWidget* d) {
             type(name_field(d), c.typed);
             if (c.enter_key)
                 key(name_field(d), Qt::Key_Return);
@@ -258,7 +258,7 @@ TEST(records_highscore_dialogs, TypedNamesAreEnteredAsThirtyWindows1252Bytes) {
 
 TEST(records_highscore_dialogs, EscapeAndTheCloseMessageLeaveTheDialogOpen) {
     Home h(1);
-    on_modal([](QWidget* d) {
+    on_modal("the name dialog", [](QWidget* d) {
         type(name_field(d), "Zoe");
         key(name_field(d), Qt::Key_Escape);
         EXPECT_TRUE(still_open(d));
@@ -274,7 +274,7 @@ TEST(records_highscore_dialogs, EscapeAndTheCloseMessageLeaveTheDialogOpen) {
 
 TEST(records_highscore_dialogs, ExportWritesTheFileAndEntersTheName) {
     Home h(0);
-    on_modal([](QWidget* d) {
+    on_modal("the name dialog", [](QWidget* d) {
         type(name_field(d), "abc");
         click(d, "&Export");
     });
@@ -297,9 +297,9 @@ TEST(records_highscore_dialogs, ExportFailureIsShownAndTheNameIsStillEntered) {
         std::string text, caption;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         bool owned_by_dialog = false;
-        on_modal([&](QWidget* d) {
+        on_modal("the name dialog", [&](QWidget* d) {
             type(name_field(d), "Max");
-            on_modal(
+            on_modal("the export-failed box",
                 [&](QWidget* w) {
                     auto* box = qobject_cast<QMessageBox*>(w);
                     ASSERT_NE(box, nullptr);
@@ -344,7 +344,7 @@ TEST(records_highscore_dialogs, TableIsShownSortedWithNamesAsUtf8) {
     for (int i = 0; i < 10; ++i)
         set_highscore_entry(i, HighscoreEntry{make_highscore_name("R\xE4ng " + std::to_string(i)), scores[i], i});
     std::vector<std::string> names, shown_scores, levels;
-    on_modal([&](QWidget* d) {
+    on_modal("the highscore table", [&](QWidget* d) {
         names = rank_names(d), shown_scores = rank_scores(d), levels = rank_levels(d);
         click(d, "E&xit");
     });
@@ -368,7 +368,7 @@ TEST(records_highscore_dialogs, ExitEscapeAndTheCloseBoxCloseTheTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Home h(0);
-        on_modal([&](QWidget* d) {
+        on_modal("the highscore table", [&](QWidget* d) {
             click(d, "?");
             EXPECT_TRUE(still_open(d)) << "help leaves it open";
             close_later(d);
@@ -419,9 +419,9 @@ TEST(records_highscore_dialogs, ImportEntersTheChosenFileAndRefreshesTheTable) {
             write_bytes(h.home.work / file, three_qualifying);
         std::vector<std::string> before, after, names;
         std::string saved;  // the highscore file right after the import
-        on_modal([&](QWidget* table) {
+        on_modal("the highscore table", [&](QWidget* table) {
             before = rank_scores(table);
-            on_modal(
+            on_modal("the import file dialog",
                 [&](QWidget* w) {
                     auto* dialog = qobject_cast<QFileDialog*>(w);
                     ASSERT_NE(dialog, nullptr);
@@ -480,8 +480,8 @@ TEST(records_highscore_dialogs, ImportDialogStartsWithThePatternAndSpeaksTheGame
         for (int i = 0; i < 4; ++i)
             four_lines += line("Friend", 100 + i, 1);
         write_bytes(h.home.work / "friend.kla", four_lines);
-        on_modal([&](QWidget* table) {
-            on_modal(
+        on_modal("the highscore table", [&](QWidget* table) {
+            on_modal("the import file dialog",
                 [&](QWidget* w) {
                     auto* dialog = qobject_cast<QFileDialog*>(w);
                     ASSERT_NE(dialog, nullptr);
@@ -519,8 +519,8 @@ TEST(records_highscore_dialogs, ImportDialogStartsWithThePatternAndSpeaksTheGame
 TEST(records_highscore_dialogs, AQualifyingResultAsksForTheNameThenShowsTheTable) {
     Home h(0);
     std::vector<std::string> shown;
-    on_modal([&](QWidget* ask) {
-        on_modal(
+    on_modal("the name dialog", [&](QWidget* ask) {
+        on_modal("the highscore table",
             [&](QWidget* table) {
                 shown = rank_names(table);
                 EXPECT_EQ(rank_scores(table)[3], "1250");

@@ -80,3 +80,36 @@ TEST(records_import, WhatIsNoRegularFileChangesNothingAndNeverBlocks) {
         EXPECT_TRUE(shown_messages.empty());
     }
 }
+
+// What the name field would not take (ESC sequences, BEL, form feed, DEL, NUL, the bytes
+// Windows-1252 leaves undefined) reaches neither the table nor the file; letters it takes,
+// those of the upper half among them, stay as they are.
+TEST(records_import, NamesKeepOnlyWhatTheNameFieldTakes) {
+    struct Case {
+        std::string name;
+        std::string entered;
+    };
+    const Case cases[] = {
+        {"\x1b[2J\x1b]0;pwned\x07", "?[2J?]0;pwned?"},
+        {"Form\x0c" "feed\x7f", "Form?feed?"},
+        {std::string("Nul\0l", 5), "Nul l"},  // the file's reading already blanks a zero byte
+        {"C1 \x81\x8d\x8f\x90\x9d", "C1 ?????"},
+        {"J\xf6rg \x80 \x9b \xff", "J\xf6rg \x80 \x9b \xff"},
+    };
+    Home h;
+    std::string file_bytes;
+    int score = 9000;
+    for (const Case& c : cases)
+        file_bytes += line(c.name, score--, 1);
+    const fs::path file = h.home.root / "hostile.kla";
+    write_bytes(file, file_bytes);
+    ASSERT_TRUE(import_highscore_file(file.string()));
+    ASSERT_TRUE(save_highscores());
+    const std::string saved = read_bytes(h.home.work / "highs.kla");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        std::string want = cases[i].entered;
+        want.resize(30, ' ');
+        EXPECT_EQ(std::string(highscores.names[i].data(), 30), want) << i;
+        EXPECT_EQ(saved.substr(i * 55, 30), want) << i;
+    }
+}

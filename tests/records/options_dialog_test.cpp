@@ -91,7 +91,7 @@ TEST(records_options_dialog, IsBuiltAsItsTemplateInBothLanguages) {
             const char* english;
             bool is_default;
         } buttons[] = {{5, "&OK", "&OK", true}, {65, "&Standard", "De&fault", false}, {125, "&Abbruch", "&Cancel", false}};
-        on_modal([&](QWidget* d) {
+        on_modal("the Difficulty dialog", [&](QWidget* d) {
             EXPECT_EQ(d->windowTitle().toStdString(), german ? "Kreisla '97 - Einstellungen" : "Whirlytiles '97 - Options");
             EXPECT_TRUE(d->windowFlags() & Qt::WindowCloseButtonHint);
             // The window may be wider than the template, for its caption; never narrower or taller.
@@ -138,7 +138,7 @@ TEST(records_options_dialog, PositionsComeFromSettingsAtTheNearestEndOfTheirRang
         Home h(0);
         set_difficulty(c.speed, c.types, c.dimensions, c.mutants, c.handicap);
         std::vector<int> shown;
-        on_modal([&](QWidget* d) {
+        on_modal("the Difficulty dialog", [&](QWidget* d) {
             for (int row = 0; row < 5; ++row)
                 shown.push_back(trackbar(d, row)->value());
             click(d, "&Cancel");
@@ -153,7 +153,7 @@ TEST(records_options_dialog, PositionsComeFromSettingsAtTheNearestEndOfTheirRang
 TEST(records_options_dialog, OkStoresEachTrackbarInItsOwnField) {
     Home h(0);
     set_difficulty(1, 3, 21, 1, 5);
-    on_modal([](QWidget* d) {
+    on_modal("the Difficulty dialog", [](QWidget* d) {
         trackbar(d, board_size)->setValue(40);
         trackbar(d, speed)->setValue(3);
         trackbar(d, types)->setValue(17);
@@ -175,7 +175,7 @@ TEST(records_options_dialog, DefaultThenOkStoresTheDefaults) {
     Home h(1);
     set_difficulty(3, 18, 41, 5, 10);
     std::vector<int> after_default;
-    on_modal([&](QWidget* d) {
+    on_modal("the Difficulty dialog", [&](QWidget* d) {
         click(d, "&Standard");
         for (int row = 0; row < 5; ++row)
             after_default.push_back(trackbar(d, row)->value());
@@ -203,7 +203,7 @@ TEST(records_options_dialog, CancelEscapeAndTheCloseBoxChangeNothing) {
         SCOPED_TRACE(c.what);
         Home h(0);
         set_difficulty(2, 10, 31, 3, 8);
-        on_modal([&](QWidget* d) {
+        on_modal("the Difficulty dialog", [&](QWidget* d) {
             trackbar(d, speed)->setValue(3);
             QTimer::singleShot(1000, d, [d] {
                 ADD_FAILURE() << "the dialog stayed open";

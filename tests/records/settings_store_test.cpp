@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/registry.h"
@@ -245,54 +246,63 @@ TEST(records_settings, DataPathIsAlwaysAbsolute) {
     }
 }
 
-TEST(records_settings, OptionsAreFixedColumnsReadTheUsualWay) {
+// The five five-character fields of "Options", as stored or typed by hand: read the usual way
+// (blanks and a sign, digits up to the first other character), bounded in memory for the
+// engine, the stored text left exactly as it is until the options dialog saves new values. A
+// text too long to read counts as missing and the defaults take its place, in the store too.
+// Whatever was read, what the game writes back keeps its columns.
+TEST(records_settings, OptionsAreReadBoundedAndTheStoredTextKept) {
+    const std::string too_long = "00002,00010,00031,00003,00008" + std::string(231, ' ');  // 260 characters
+    const std::string longest = too_long.substr(0, 259);
     const struct {
-        const char* stored;
+        const char* what;
+        std::string stored;
         int speed, types, dimensions, mutants, handicap;
+        bool kept;  // the stored text is still there after the start
     } cases[] = {
-        {"00002,00010,00031,00003,00008", 2, 10, 31, 3, 8},
-        {"00002;00010;00031;00003;00008", 2, 10, 31, 3, 8},   // separators are not examined
-        {"  3  ,+0012, 25xx,4    ,00006", 3, 12, 25, 4, 6},    // blanks, sign, digits up to the first other
-        {"00002,00010,00031", 2, 10, 31, 1, 2},                // missing fields read 0, then bounded
-        {"000020001000031", 2, 18, 31, 1, 2},                  // 5-char fields at fixed offsets: 00100, then bounded
+        {"the usual text", "00002,00010,00031,00003,00008", 2, 10, 31, 3, 8, true},
+        {"separators are not examined", "00002;00010;00031;00003;00008", 2, 10, 31, 3, 8, true},
+        {"blanks, a sign, digits up to the first other", "  3  ,+0012, 25xx,4    ,00006", 3, 12, 25, 4, 6, true},
+        {"blanks before the digits", "   42,   12,   25,    4,    6", 3, 12, 25, 4, 6, true},
+        {"a blank between digits", "4 2  ,1 2  ,3 1  ,2 2  ,9 9  ", 3, 3, 13, 2, 9, true},
+        {"a tab and a newline", "\t0002,\n0010,00031,00003,00008", 2, 10, 31, 3, 8, true},
+        {"missing fields read 0, then bounded", "00002,00010,00031", 2, 10, 31, 1, 2, true},
+        {"fields at fixed offsets: 00100, then bounded", "000020001000031", 2, 18, 31, 1, 2, true},
+        {"six digits push the columns", "000002,00010,00031,00003,00008", 1, 3, 13, 1, 2, true},
+        {"eleven digits", "99999999999,00003,00021,00001", 3, 18, 13, 5, 2, true},
+        {"empty", "", 1, 3, 13, 1, 2, true},
+        {"garbage", "garbage", 1, 3, 13, 1, 2, true},
+        {"all zero", "00000,00000,00000,00000,00000", 1, 3, 13, 1, 2, true},
+        {"speed 0", "00000,00003,00021,00001,00005", 1, 3, 21, 1, 5, true},
+        {"below every range", "-0005,-0001,00007,-9999,00001", 1, 3, 13, 1, 2, true},
+        {"a minus sign and zeros", "-0001,-0003,-0021,-0001,-0005", 1, 3, 13, 1, 2, true},
+        {"types 40", "00001,00040,00021,00001,00005", 1, 18, 21, 1, 5, true},
+        {"dimensions 99999", "00001,00003,99999,00001,00005", 1, 3, 41, 1, 5, true},
+        {"one above every range", "00004,00019,00042,00006,00011", 3, 18, 41, 5, 10, true},
+        {"the widest numbers", "99999,99999,99999,99999,99999", 3, 18, 41, 5, 10, true},
+        {"the longest text that is read", longest, 2, 10, 31, 3, 8, true},
+        {"one character more is not read", too_long, 1, 3, 21, 1, 5, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(c.what);
         TempHome home;
         store("Options", c.stored);
+        store("LastPos", c.stored.substr(0, 23));
         start();
         EXPECT_EQ(settings.speed, c.speed);
         EXPECT_EQ(settings.types, c.types);
         EXPECT_EQ(settings.dimensions, c.dimensions);
         EXPECT_EQ(settings.mutants, c.mutants);
         EXPECT_EQ(settings.handicap, c.handicap);
-    }
-}
+        EXPECT_EQ(stored("Options"), c.kept ? c.stored : std::string("00001,00003,00021,00001,00005"));
 
-// Values edited by hand outside the dialog's ranges reach the engine bounded; the stored text
-// is left exactly as it is until the options dialog saves new values.
-TEST(records_settings, OutOfRangeDifficultyIsBoundedInMemoryOnly) {
-    const struct {
-        const char* stored;
-        int speed, types, dimensions, mutants, handicap;
-    } cases[] = {
-        {"00000,00000,00000,00000,00000", 1, 3, 13, 1, 2},
-        {"-0005,-0001,00007,-9999,00001", 1, 3, 13, 1, 2},
-        {"00004,00019,00042,00006,00011", 3, 18, 41, 5, 10},
-        {"99999,99999,99999,99999,99999", 3, 18, 41, 5, 10},
-        {"garbage", 1, 3, 13, 1, 2},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored);
-        TempHome home;
-        store("Options", c.stored);
-        start();
-        EXPECT_EQ(settings.speed, c.speed);
-        EXPECT_EQ(settings.types, c.types);
-        EXPECT_EQ(settings.dimensions, c.dimensions);
-        EXPECT_EQ(settings.mutants, c.mutants);
-        EXPECT_EQ(settings.handicap, c.handicap);
-        EXPECT_EQ(stored("Options"), c.stored);
+        save_window_rect();
+        save_options();
+        for (const auto& [name, length] : {std::pair{"LastPos", 23u}, std::pair{"Options", 29u}}) {
+            const std::string written = stored(name);
+            EXPECT_EQ(written.size(), length) << name;
+            EXPECT_EQ(written.find_first_not_of("-0123456789,"), std::string::npos) << name;
+        }
     }
 }
 

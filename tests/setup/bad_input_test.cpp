@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
 #include "platform/shell_desktop_entry.h"
-#include "setup/setup_ids.h"
 #include "setup/setup_registry.h"
 #include "setup/shortcuts.h"
 #include "tests/setup/setup_fixture.h"
@@ -19,7 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Outcome { installed, copy_failed, refused };
+// installed; not_made: the path dialog's Yes cannot make the directory, and it refuses the path
+// with nothing registered; refused: the path dialog refuses the text itself.
+enum class Outcome { installed, not_made, refused };
 
 std::string launcher_value(const char* key) {
     std::string value;
@@ -39,20 +39,19 @@ std::string umlauts(int n) {
 TEST(setup_bad_input, TypedInstallationPaths) {
     struct Case {
         const char* what;
-        std::string typed;     // "@" stands for the home directory, "." for the working directory
+        std::string typed;     // "@" stands for the home directory
         std::string expected;  // the directory, in the same notation
         Outcome outcome;
     };
     const Case cases[] = {
-        {"blanks only", "   ", "./   ", Outcome::installed},
-        {"backslashes", "C:\\Spiele\\Kreisla\\", "./C:\\Spiele\\Kreisla\\", Outcome::installed},
+        {"blanks only", "   ", "@/   ", Outcome::installed},
+        {"backslashes", "C:\\Spiele\\Kreisla\\", "@/C:\\Spiele\\Kreisla\\", Outcome::installed},
         {"quotes, $, %, a backtick", "@/a \"b\" $HOME %u `id` 'c'", "@/a \"b\" $HOME %u `id` 'c'", Outcome::installed},
-        {"a leading dash", "-rf", "./-rf", Outcome::installed},
-        // A leading blank makes the path relative; its parents do not exist, so the directory
-        // cannot be made and the first copy fails.
-        {"a leading blank", " @/Spiele", "./ @/Spiele", Outcome::copy_failed},
-        {"a name longer than the file system allows", "@/" + umlauts(130), "@/" + umlauts(130), Outcome::copy_failed},
-        {"a path through a file", "@/notes.txt/Kreisla", "@/notes.txt/Kreisla", Outcome::copy_failed},
+        {"a leading dash", "-rf", "@/-rf", Outcome::installed},
+        // A leading blank makes the path relative to the home; its parents are made with it.
+        {"a leading blank", " @/Spiele", "@/ @/Spiele", Outcome::installed},
+        {"a name longer than the file system allows", "@/" + umlauts(130), "@/" + umlauts(130), Outcome::not_made},
+        {"a path through a file", "@/notes.txt/Kreisla", "@/notes.txt/Kreisla", Outcome::not_made},
         // The game names its files by Unicode text: bytes that are not UTF-8 could be read but
         // never written there, and no launcher could name the program.
         {"bytes that are not UTF-8", "@/Spiele\xFF\xFE", "", Outcome::refused},
@@ -65,9 +64,9 @@ TEST(setup_bad_input, TypedInstallationPaths) {
         SetupFixture f;
         write_bytes(f.home.root / "notes.txt", "a file");
         auto expand = [&](std::string s) {
-            if (const auto at = s.find('@'); at != std::string::npos)
+            for (auto at = s.find('@'); at != std::string::npos; at = s.find('@', at + f.home.root.string().size()))
                 s.replace(at, 1, f.home.root.string());
-            return s.starts_with("./") ? f.home.work.string() + s.substr(1) : s;
+            return s;
         };
         std::string dir = "untouched";
         const bool accepted = typed_install_path(expand(c.typed), dir);
@@ -78,21 +77,18 @@ TEST(setup_bad_input, TypedInstallationPaths) {
         }
         EXPECT_EQ(dir, expand(c.expected));
 
-        // The path dialog's Yes: the one directory is made (a failure shows at the first copy).
-        if (!file_is_directory(dir))
-            file_create_directory(dir);
-        f.target = dir;
-        const bool installed = f.install(true, false);
-        EXPECT_EQ(installed, c.outcome == Outcome::installed);
-        EXPECT_EQ(registry_value(RegistryRoot::current_user, settings_key_path, "DataPath"), dir);
-        if (!installed) {
-            EXPECT_EQ(f.warnings, (std::vector<std::pair<int, int>>{{IDS_COPY_FAILED, IDS_COPY_FAILED_CAPTION}}));
-            EXPECT_EQ(f.positions.back(), 34);
+        // The path dialog's Yes: the directory is made with its parents, or the path refused.
+        const bool made = create_install_directory(dir);
+        EXPECT_EQ(made, c.outcome == Outcome::installed);
+        if (!made) {
             std::error_code ec;
             EXPECT_FALSE(fs::exists(dir, ec));
             EXPECT_EQ(read_bytes(f.home.root / "notes.txt"), "a file");
             continue;
         }
+        f.target = dir;
+        ASSERT_TRUE(f.install(true, false));
+        EXPECT_EQ(registry_value(RegistryRoot::current_user, settings_key_path, "DataPath"), dir);
         EXPECT_EQ(f.installed(), (std::vector<std::string>{"Kreisla.exe", "Kreisla.hlp", "Readme.txt", "Setup.exe"}));
         create_shortcut(ShellFolder::start_menu);
         std::vector<std::string> args;

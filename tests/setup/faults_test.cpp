@@ -172,13 +172,25 @@ TEST(setup_faults, AnUpdateWithABadDistributionFileChangesNothing) {
              fs::permissions(p, fs::perms::none);
          }},
         {"a directory", [](const fs::path& p) { fs::create_directory(p); }},
-        {"a link to a readable file", [](const fs::path& p) { fs::create_symlink("/etc/passwd", p); }},
+        {"a link to another user's file",
+         [](const fs::path& p) {
+             const fs::path theirs = p.parent_path() / "theirs";
+             write_bytes(theirs, "planted");
+             fs::permissions(theirs, fs::perms(0755));
+             if (running_as_root()) {
+                 ASSERT_EQ(chown(theirs.c_str(), 4242, 4242), 0);
+             }
+             fs::create_symlink(theirs, p);
+         }},
+        {"a link to nothing", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "nowhere", p); }},
     };
     for (const char* source : {"d1", "d2", "d3", "Setup.exe", "README.TXT"}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(source) + ", " + c.what);
             if (std::string(c.what) == "unreadable" && running_as_root())
                 continue;  // root reads it anyway
+            if (std::string(c.what) == "a link to another user's file" && !running_as_root())
+                continue;  // only root can give a file away
             SetupFixture f;
             ASSERT_TRUE(f.install(false, true));
             const auto installed = contents(f.target);
@@ -199,15 +211,30 @@ TEST(setup_faults, AnUpdateWithABadDistributionFileChangesNothing) {
     EXPECT_EQ(contents(f.target), installed);
 }
 
-// The same for an installation: a d1 that is a link (a stand-in for one another user planted) or
-// cannot be run is never installed as the game.
+// The same for an installation: a d1 that is a link another user planted or points to another
+// user's file, or that cannot be run, is never installed as the game.
 TEST(setup_faults, AnInstallationNeverCopiesALinkedOrUnrunnableProgram) {
     struct Case {
         const char* what;
         void (*make)(const fs::path& d1, const fs::path& dist);
     };
     const Case cases[] = {
-        {"a link to /etc/passwd", [](const fs::path& d1, const fs::path&) { fs::create_symlink("/etc/passwd", d1); }},
+        {"a link to a file that cannot be run",
+         [](const fs::path& d1, const fs::path& dist) {
+             write_bytes(dist / "notes", "text");
+             fs::create_symlink(dist / "notes", d1);
+         }},
+        {"a link to another user's program",
+         [](const fs::path& d1, const fs::path& dist) {
+             write_bytes(dist / "theirs", "game program");
+             fs::permissions(dist / "theirs", fs::perms(0755));
+             if (running_as_root()) {
+                 ASSERT_EQ(chown((dist / "theirs").c_str(), 4242, 4242), 0);
+             } else {
+                 fs::permissions(dist / "theirs", fs::perms(0644));  // refused for its run bit instead
+             }
+             fs::create_symlink(dist / "theirs", d1);
+         }},
         {"another user's link to a program",
          [](const fs::path& d1, const fs::path& dist) {
              write_bytes(dist / "real", "game program");
@@ -228,5 +255,39 @@ TEST(setup_faults, AnInstallationNeverCopiesALinkedOrUnrunnableProgram) {
         EXPECT_EQ(f.warnings, copy_failed);
         EXPECT_EQ(f.positions.back(), 34);
         EXPECT_TRUE(contents(f.target).empty());
+    }
+}
+
+// A packager that de-duplicates identical files leaves links in the distribution: the user's or
+// the system's links to their files are installed as the files they point at; a link to another
+// user's file is still refused.
+TEST(setup_faults, ADistributionOfLinksInstallsTheFilesTheyNameUnlessAnotherUserOwnsThem) {
+    SetupFixture f;
+    const fs::path store = f.home.root / "store";
+    fs::create_directories(store);
+    for (const char* name : {"d1", "d2", "d3", "Setup.exe", "README.TXT"}) {
+        fs::rename(f.dist / name, store / name);
+        fs::create_symlink(store / name, f.dist / name);
+    }
+    // The two help files alike: one link to the other.
+    fs::remove(f.dist / "d3");
+    fs::create_symlink("d2", f.dist / "d3");
+    EXPECT_TRUE(f.install(true, true));
+    EXPECT_TRUE(f.warnings.empty());
+    for (const char* name : {"Kreisla.exe", "Kreisla.hlp", "Whirlytiles.hlp", "Setup.exe", "Readme.txt"})
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(f.target / name))) << name;
+    EXPECT_EQ(read_bytes(f.target / "Whirlytiles.hlp"), "Hilfe");
+    EXPECT_NE(fs::status(f.target / "Kreisla.exe").permissions() & fs::perms::owner_exec, fs::perms::none);
+
+    if (running_as_root()) {
+        SetupFixture g;
+        const fs::path theirs = g.home.root / "theirs";
+        write_bytes(theirs, "planted help");
+        ASSERT_EQ(chown(theirs.c_str(), 4242, 4242), 0);
+        fs::remove(g.dist / "d2");
+        fs::create_symlink(theirs, g.dist / "d2");
+        EXPECT_FALSE(g.install(true, true));
+        EXPECT_EQ(g.warnings, copy_failed);
+        EXPECT_FALSE(fs::exists(g.target / "Kreisla.hlp"));
     }
 }

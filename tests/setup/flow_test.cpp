@@ -307,8 +307,8 @@ TEST(setup_flow, RemovalAsksThenSaysWhichFileIsLeftToDelete) {
     EXPECT_EQ(run_setup(), 0);
     EXPECT_TRUE(driver.finished());
     EXPECT_EQ(question, setup_string(2));
-    EXPECT_EQ(farewell, setup_string(36) + "\n" + fs::read_symlink("/proc/self/exe").string())
-        << "the running program, wherever it lies";
+    EXPECT_EQ(farewell, setup_string(36) + "\n" + (f.target / "Setup.exe").string())
+        << "the one left in the installation, not the running program";
     EXPECT_EQ(f.installed(), std::vector<std::string>{"Setup.exe"});
     EXPECT_FALSE(game_is_installed());
 }
@@ -337,4 +337,83 @@ TEST(setup_flow, PathDialogRefusesADirectoryOthersMayWriteIn) {
     EXPECT_TRUE(driver.finished());
     EXPECT_EQ(refusal, setup_string(43));
     EXPECT_TRUE(nothing_written(f));
+}
+
+// A missing parent is made with the directory; a directory that cannot be made is refused by
+// the path dialog itself, before anything is registered.
+TEST(setup_flow, PathDialogMakesMissingParentsOrRefusesWhatCannotBeMade) {
+    SetupFixture f;
+    // Nobody can make a directory there, not even root.
+    const fs::path unmakeable = "/proc/kreisla-97-none/Kreisla";
+    const fs::path wanted = f.home.root / "Neue Spiele" / "97" / "Kreisla";
+    std::vector<std::string> refusals;
+    ModalDriver driver({
+        {language_caption, [](QWidget& w) { click(w, "Continue / Weiter"); }},
+        {german_path_caption,
+         [&](QWidget& w) {
+             set_path(w, unmakeable.string());
+             click(w, "Kreisla '97 &installieren");
+         }},
+        {"Verzeichnis existiert nicht !", [](QWidget& w) { answer(w, QMessageBox::Yes); }},
+        {setup_string(7),
+         [&](QWidget& w) {
+             refusals.push_back(box_text(w));
+             answer(w, QMessageBox::Ok);
+         }},
+        {german_path_caption,
+         [&](QWidget& w) {
+             EXPECT_TRUE(nothing_written(f)) << "refused before anything is registered";
+             set_path(w, wanted.string());
+             click(w, "Kreisla '97 &installieren");
+         }},
+        {"Verzeichnis existiert nicht !", [](QWidget& w) { answer(w, QMessageBox::Yes); }},
+        {german_shortcut_caption, [](QWidget& w) { click(w, "&OK"); }},
+        {"Kreisla '97", [](QWidget& w) { answer(w, QMessageBox::Ok); }},
+    });
+    EXPECT_EQ(run_setup(), 0);
+    EXPECT_TRUE(driver.finished());
+    EXPECT_EQ(refusals, std::vector<std::string>{setup_string(43)});
+    for (const char* file : {"Kreisla.exe", "Kreisla.hlp", "Whirlytiles.hlp", "Setup.exe", "Readme.txt"})
+        EXPECT_TRUE(fs::is_regular_file(wanted / file)) << file;
+    EXPECT_EQ(registry_value(user, settings_key_path, "DataPath"), wanted.string());
+}
+
+// A copy of the game the setup did not install (one from a system package) stores the home as
+// its data directory, beside the installation key: the setup installs anew and offers no removal
+// of the home's files.
+TEST(setup_flow, AGameTheSetupDidNotInstallIsNoInstallation) {
+    SetupFixture f;
+    RegistryKey key;
+    ASSERT_TRUE(registry_create_key(machine, installation_key_path, key));
+    ASSERT_TRUE(registry_create_key(user, settings_key_path, key));
+    registry_write_string(key, "DataPath", f.home.root.string());
+    registry_write_string(key, "Language", "Deutsch");
+    write_bytes(f.home.root / "README.txt", "the home's");
+    write_bytes(f.home.root / "highs.kla", "the packaged game's scores");
+    ModalDriver driver({{language_caption, [](QWidget& w) { click(w, "Cancel / Abbruch"); }}});
+    EXPECT_EQ(run_setup(), -1);
+    EXPECT_TRUE(driver.finished());
+    EXPECT_EQ(driver.captions, std::vector<std::string>{language_caption}) << "no choice dialog";
+    EXPECT_EQ(read_bytes(f.home.root / "README.txt"), "the home's");
+    EXPECT_EQ(read_bytes(f.home.root / "highs.kla"), "the packaged game's scores");
+
+    // Where the program is, it is the setup's installation.
+    ASSERT_TRUE(f.install(true, false));
+    ModalDriver again({{"Kreisla '97", [](QWidget& w) { click(w, "&Abbrechen"); }}});
+    EXPECT_EQ(run_setup(), 0);
+    EXPECT_TRUE(again.finished());
+}
+
+// The distribution is read beside the running program when it lies there, so a setup started
+// from a menu or any other directory finds it; otherwise from the working directory.
+TEST(setup_flow, TheDistributionIsBesideTheProgramOrInTheWorkingDirectory) {
+    SetupFixture f;
+    const fs::path elsewhere = f.home.root / "Downloads" / "kreisla";
+    fs::create_directories(elsewhere);
+    write_bytes(elsewhere / "Setup.exe", "setup program");
+    const std::string cwd = f.home.work.string() + "/";
+    EXPECT_EQ(distribution_directory((elsewhere / "Setup.exe").string()), cwd) << "no game program beside it";
+    write_bytes(elsewhere / "D1", "game program");
+    EXPECT_EQ(distribution_directory((elsewhere / "Setup.exe").string()), elsewhere.string() + "/");
+    EXPECT_EQ(distribution_directory(""), cwd) << "a program that cannot name itself";
 }

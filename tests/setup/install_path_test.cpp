@@ -40,15 +40,16 @@ TEST(setup_install_path, ProposalCountsPastExistingDirectoriesUpToTheColon) {
 TEST(setup_install_path, TypedPathsBecomeTheDirectoryTheyName) {
     TempHome home;
     const std::string h = home.root.string();
-    const std::string cwd = home.work.string();
     const passwd* root_entry = getpwnam("root");
     ASSERT_NE(root_entry, nullptr);
     const std::string root_home = root_entry->pw_dir;
     const std::vector<std::pair<std::string, std::string>> accepted = {
         {"/opt/Spiele/Kreisla", "/opt/Spiele/Kreisla"},
         {"/opt/Spiele/Kreisla///", "/opt/Spiele/Kreisla"},
-        {"Kreisla", cwd + "/Kreisla"},
-        {"./a/../Kreisla/", cwd + "/Kreisla"},
+        // Relative to the home, where the proposal lies, wherever the setup was started.
+        {"Kreisla", h + "/Kreisla"},
+        {"./a/../Kreisla/", h + "/Kreisla"},
+        {"Spiele/Kreisla", h + "/Spiele/Kreisla"},
         {"~", h},
         {"~/Spiele", h + "/Spiele"},
         {"~root/x", root_home + "/x"},

@@ -3,13 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/file_copy.h"
+#include "setup/removal.h"
 #include "setup/setup_ids.h"
 #include "setup/setup_registry.h"
 #include "tests/setup/setup_fixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -20,6 +27,30 @@ const RegistryRoot machine = RegistryRoot::local_machine;
 
 using Names = std::vector<std::string>;
 using Positions = std::vector<int>;
+
+// Files as the game writes them: ten highscore lines of 53 characters with CR LF; an export of
+// the name "Al" with its ten bytes.
+std::string games_highscores() {
+    std::string bytes;
+    for (int i = 0; i < 10; ++i)
+        bytes += "Alice" + std::string(25, ' ') + "  " + std::string(9, ' ') + "1" + std::string(10, ' ') + "5\r\n";
+    return bytes;
+}
+const std::string games_export = std::string("065109") + std::string("\0\x01\0\x0a\x01\x03\x15\x01\x05\0", 10);
+
+void remove_quietly() {
+    remove_installation({[] { return true; }, [](int, int) {}, [](const std::string&, const std::string&) {}});
+}
+
+// The hidden entries of a directory.
+Names hidden_in(const fs::path& dir) {
+    Names names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().front() == '.')
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 }  // namespace
 
@@ -141,6 +172,24 @@ TEST(setup_installation, AFailedCopyStopsWithItsMessage) {
     }
 }
 
+// A setup started where there is no distribution (no game program to install) stops with the
+// copy message before it writes anything: the settings a game of the user's keeps in the same
+// key stay as they are.
+TEST(setup_installation, WithoutTheGameProgramNothingIsWritten) {
+    SetupFixture f;
+    RegistryKey key;
+    ASSERT_TRUE(registry_create_key(user, settings_key_path, key));
+    registry_write_string(key, "Options", "00002,00010,00031,00003,00008");
+    fs::remove(f.dist / "d1");
+    EXPECT_FALSE(f.install(true, true));
+    EXPECT_EQ(f.warnings, (std::vector<std::pair<int, int>>{{IDS_COPY_FAILED, IDS_COPY_FAILED_CAPTION}}));
+    EXPECT_TRUE(f.positions.empty());
+    EXPECT_FALSE(game_is_installed());
+    EXPECT_EQ(registry_value(user, settings_key_path, "Options"), "00002,00010,00031,00003,00008");
+    EXPECT_EQ(registry_value(user, settings_key_path, "DataPath"), "<absent>");
+    EXPECT_TRUE(f.installed().empty());
+}
+
 TEST(setup_update, KeepsTheSettingsAndRenewsOnlyTheHelpFilesThatWereInstalled) {
     SetupFixture f;
     ASSERT_TRUE(f.install(true, false));
@@ -253,4 +302,88 @@ TEST(setup_update, FindsEveryFileInWhateverCaseItHas) {
     EXPECT_EQ(read_bytes(f.target / "KREISLA.EXE"), "game program 1.1");
     EXPECT_EQ(read_bytes(f.target / "kreisla.HLP"), "Hilfe 1.1");
     EXPECT_EQ(read_bytes(f.target / "whirlytiles.hlp.txt"), "the user's notes");
+}
+
+// A removal leaves the setup program (it may be the one running) and, when the game ran
+// meanwhile, the player's results: installing into that directory again takes them over. A file
+// of the same name that is not what the setup or the game left still stops the installation.
+TEST(setup_installation, AReinstallationTakesOverWhatARemovalLeft) {
+    ASSERT_EQ(games_highscores().size(), 550u);
+    SetupFixture f;
+    ASSERT_TRUE(f.install(true, true));
+    remove_quietly();
+    ASSERT_EQ(f.installed(), Names{"Setup.exe"});
+    write_bytes(f.target / "highs.kla", games_highscores());  // the game, still running, ends
+    write_bytes(f.target / "highs.exp", games_export);
+    EXPECT_TRUE(f.install(false, false));
+    EXPECT_TRUE(f.warnings.empty());
+    EXPECT_EQ(f.installed(), (Names{"Readme.txt", "Setup.exe", "Whirlytiles.exe", "Whirlytiles.hlp", "highs.exp", "highs.kla"}));
+    EXPECT_EQ(read_bytes(f.target / "highs.kla"), games_highscores()) << "the player's results stay";
+    EXPECT_NE(fs::status(f.target / "Setup.exe").permissions() & fs::perms::owner_exec, fs::perms::none);
+
+    struct Case {
+        const char* what;
+        const char* name;
+        std::string bytes;
+    };
+    const Case blocked[] = {
+        {"another setup program", "Setup.exe", "setup program 0.9"},
+        {"a highscore file of another length", "highs.kla", games_highscores() + "x"},
+        {"highscores in another case", "HIGHS.KLA", games_highscores()},
+        {"an export that is none", "highs.exp", "065109 and more"},
+    };
+    for (const Case& c : blocked) {
+        SCOPED_TRACE(c.what);
+        SetupFixture g;
+        write_bytes(g.target / c.name, c.bytes);
+        EXPECT_FALSE(g.install(true, true));
+        EXPECT_EQ(g.warnings, (std::vector<std::pair<int, int>>{{IDS_ABORTED, IDS_FILES_EXIST}}));
+        EXPECT_EQ(read_bytes(g.target / c.name), c.bytes);
+    }
+    SetupFixture g;
+    fs::create_symlink(g.dist / "Setup.exe", g.target / "Setup.exe");
+    EXPECT_FALSE(g.install(true, true)) << "a link in the setup program's place is no copy of it";
+}
+
+// A setup killed in the middle of an update leaves its hidden copies: the next update and the
+// removal clear those of a process that is gone, put back an old file that was moved aside, and
+// touch nothing else.
+TEST(setup_update, ClearsTheCopiesOfAnUpdateThatWasKilled) {
+    SetupFixture f;
+    ASSERT_TRUE(f.install(true, true));
+    // Stages copies and dies before it puts them in place; returns its process id.
+    const auto killed_update = [&f](bool move_help_aside) {
+        const pid_t child = fork();
+        if (child == 0) {
+            std::vector<StagedCopy> staged;
+            file_copy_stage((f.dist / "d1").string(), (f.target / "Kreisla.exe").string(), CopySource::program, staged);
+            file_copy_stage((f.dist / "README.TXT").string(), (f.target / "Readme.txt").string(), CopySource::any_file,
+                            staged);
+            if (move_help_aside)
+                std::rename((f.target / "Kreisla.hlp").c_str(),
+                            (f.target / (".Kreisla.hlp." + std::to_string(getpid()) + "-Ab12Cd.old0")).c_str());
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return child;
+    };
+    const pid_t gone = killed_update(true);
+    const std::string dead = std::to_string(gone);
+    ASSERT_EQ(hidden_in(f.target).size(), 3u);
+    ASSERT_FALSE(fs::exists(f.target / "Kreisla.hlp"));
+    // Names the sweep must leave: a live process's copy, the user's own hidden files.
+    const Names kept = {".Kreisla.exe.1-Zz9Yy8", ".Kreisla.exe." + dead + "-abc", ".notes.txt." + dead + "-abcdef"};
+    for (const auto& name : kept)
+        write_bytes(f.target / name, "keep");
+
+    f.write_dist("d2", "Hilfe 1.1", 0644);
+    EXPECT_TRUE(f.update(true));
+    EXPECT_EQ(hidden_in(f.target), (Names{kept[0], kept[1], kept[2]}));
+    EXPECT_EQ(read_bytes(f.target / "Kreisla.hlp"), "Hilfe 1.1") << "put back, then renewed";
+
+    killed_update(false);
+    ASSERT_EQ(hidden_in(f.target).size(), 5u);
+    remove_quietly();
+    EXPECT_EQ(hidden_in(f.target), (Names{kept[0], kept[1], kept[2]}));
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Drives a sequence of modal windows (dialogs and message boxes) from a timer, as a user would:
-// when a modal window with the caption the next step expects becomes the active one, the step
-// runs on it. Windows with other captions are only listed; a run that hangs ends the test.
+// Drives a sequence of modal windows (dialogs and message boxes) as a user would: when a modal
+// window with the caption the next step expects becomes the active one, the step runs on it.
+// Windows with other captions are only listed; a step that never comes ends the test.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include <cstdio>
-#include <cstdlib>
 #include <gtest/gtest.h>
+
+#include "tests/support/modal.h"
 
 struct ModalStep {
     std::string caption;
@@ -48,46 +48,50 @@ class ShownWindows : public QObject {
     }
 };
 
+// Runs the steps in order, each waiting (tests/support/modal.h) for the next modal window with
+// its caption to become the active one; a step that does not come ends the test with the
+// captions seen meanwhile.
 struct ModalDriver {
     ShownWindows shown;  // every window shown meanwhile
     std::vector<ModalStep> steps;
     std::size_t next = 0;
     std::vector<std::string> captions;  // of every modal window seen, in order
     QPointer<QWidget> last;
-    QTimer timer;
-    QTimer watchdog;
+    QPointer<QTimer> wait;
 
-    explicit ModalDriver(std::vector<ModalStep> script, int timeout_ms = 30000) : steps(std::move(script)) {
-        QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
-        timer.start(20);
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [this] {
-            std::fprintf(stderr, "modal driver: still waiting for \"%s\"; seen:", next < steps.size() ? steps[next].caption.c_str() : "");
-            for (const auto& c : captions)
-                std::fprintf(stderr, " \"%s\"", c.c_str());
-            std::fprintf(stderr, "\n");
-            std::_Exit(3);
+    explicit ModalDriver(std::vector<ModalStep> script) : steps(std::move(script)) { await_next_step(); }
+    ~ModalDriver() { delete wait.data(); }
+    ModalDriver(const ModalDriver&) = delete;
+    ModalDriver& operator=(const ModalDriver&) = delete;
+
+    void await_next_step() {
+        if (next == steps.size())
+            return;
+        wait = await_window([this] { return awaited(); }, [this] { return next_step_window(); }, [this](QWidget* window) {
+            auto& action = steps[next++].action;
+            // The next step waits already: this one may open a nested box and run its loop.
+            await_next_step();
+            action(*window);
         });
-        watchdog.start(timeout_ms);
     }
 
-    void poll() {
-        QWidget* active = QApplication::activeModalWidget();
-        if (!active || active == last || !active->isVisible())
-            return;
+    // The window for the next step, noting every other modal window on the way.
+    QWidget* next_step_window() {
+        QWidget* active = shown_modal_window();
+        if (!active || active == last)
+            return nullptr;
         last = active;
         const std::string caption = active->windowTitle().toStdString();
         captions.push_back(caption);
-        if (next < steps.size() && steps[next].caption == caption) {
-            // Run outside this timer's slot: a step that opens a nested box would otherwise keep
-            // the timer from firing inside that box's loop.
-            auto& action = steps[next++].action;
-            QPointer<QWidget> window = active;
-            QTimer::singleShot(0, [action, window] {
-                if (window)
-                    action(*window);
-            });
-        }
+        return caption == steps[next].caption ? active : nullptr;
+    }
+
+    std::string awaited() const {
+        const std::size_t step = next < steps.size() ? next : steps.size() - 1;
+        std::string text = "the window \"" + steps[step].caption + "\" (step " + std::to_string(step + 1) + "); seen:";
+        for (const auto& c : captions)
+            text += " \"" + c + "\"";
+        return text;
     }
 
     bool finished() const { return next == steps.size(); }

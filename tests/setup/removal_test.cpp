@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -101,22 +102,78 @@ TEST(setup_removal, DeletesTheTablesFilesKeysAndLinksOfBothLanguages) {
     ASSERT_EQ(f.farewells.size(), 1u);
 }
 
-TEST(setup_removal, ClosingNoteNamesTheRunningSetupProgramByItsRealName) {
+// The note names the setup program the removal left in the installation, whichever program
+// ran: one elsewhere (a distribution's, or a system package's) is not the user's to delete.
+TEST(setup_removal, ClosingNoteNamesTheSetupProgramLeftInTheInstallation) {
     for (const bool german : {true, false}) {
         Removal f;
         ASSERT_TRUE(f.install(german, false));
         setup_state.german = german;
+        setup_state.program_file = (f.dist / "Setup.exe").string();
         remove_installation(f.removal_view());
         ASSERT_EQ(f.farewells.size(), 1u);
-        EXPECT_EQ(f.farewells[0].first, setup_string(german ? 35 : 36) + "\n" + f.dist.string() + "/Setup.exe");
+        EXPECT_EQ(f.farewells[0].first, setup_string(german ? 35 : 36) + "\n" + f.target.string() + "/Setup.exe");
         EXPECT_EQ(f.farewells[0].second, setup_string(german ? 37 : 38));
     }
     Removal f;
     ASSERT_TRUE(f.install(false, false));
-    fs::remove(f.dist / "Setup.exe");
+    fs::rename(f.target / "Setup.exe", f.target / "SETUP.EXE");
     remove_installation(f.removal_view());
     ASSERT_EQ(f.farewells.size(), 1u);
-    EXPECT_EQ(f.farewells[0].first, setup_string(36) + "\n" + f.dist.string() + "/SETUP.EXE") << "no such file: as named";
+    EXPECT_EQ(f.farewells[0].first, setup_string(36) + "\n" + f.target.string() + "/SETUP.EXE") << "by its real name";
+}
+
+// Beside each file the setup or the game wrote, a file whose name differs only in case is the
+// user's: only the written one goes. A variant is taken for the written file only when it is the
+// only one; of several variants, none.
+TEST(setup_removal, AFileThatDiffersOnlyInCaseIsTheUsers) {
+    struct Case {
+        const char* what;
+        Names added;     // written beside the installation
+        Names dropped;   // installed files taken away first
+        Names left;      // besides Setup.exe
+    };
+    const Case cases[] = {
+        {"README.TXT beside Readme.txt", {"README.TXT"}, {}, {"README.TXT"}},
+        {"two variants beside the game's file", {"highs.kla", "HIGHS.KLA", "Highs.kla"}, {}, {"HIGHS.KLA", "Highs.kla"}},
+        {"the only variant", {"README.TXT"}, {"Readme.txt"}, {}},
+        {"two variants and none as written", {"README.TXT", "readme.TXT"}, {"Readme.txt"}, {"README.TXT", "readme.TXT"}},
+        {"program in another case beside it", {"KREISLA.EXE"}, {}, {"KREISLA.EXE"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Removal f;
+        ASSERT_TRUE(f.install(true, true));
+        for (const auto& name : c.dropped)
+            fs::remove(f.target / name);
+        for (const auto& name : c.added)
+            write_bytes(f.target / name, "the user's " + name);
+        remove_installation(f.removal_view());
+        Names left = c.left;
+        left.push_back("Setup.exe");
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(f.installed(), left);
+        for (const auto& name : c.left)
+            EXPECT_EQ(read_bytes(f.target / name), "the user's " + name);
+        EXPECT_FALSE(fs::exists(f.home.data / "Trash" / "files" / "README.TXT")) << "kept, not trashed";
+    }
+}
+
+// A copy of the game that the setup did not install (a system package's) stores the home as its
+// data directory: a removal there deletes none of the home's files.
+TEST(setup_removal, DeletesNothingWhereTheSetupDidNotInstallTheProgram) {
+    Removal f;
+    ASSERT_TRUE(f.install(true, true));
+    RegistryKey key;
+    ASSERT_TRUE(registry_open_key(user, settings_key_path, key));
+    registry_write_string(key, "DataPath", f.home.root.string());
+    for (const char* name : {"README.txt", "highs.kla", "highs.exp", "Kreisla.hlp"})
+        write_bytes(f.home.root / name, "the home's");
+    remove_installation(f.removal_view());
+    for (const char* name : {"README.txt", "highs.kla", "highs.exp", "Kreisla.hlp"})
+        EXPECT_EQ(read_bytes(f.home.root / name), "the home's") << name;
+    ASSERT_EQ(f.farewells.size(), 1u);
+    EXPECT_EQ(f.farewells[0].first, setup_string(35) + "\n" + f.home.root.string() + "/Setup.exe");
 }
 
 TEST(setup_removal, ChangesNothingWithoutAYesOrAnInstallationToFind) {

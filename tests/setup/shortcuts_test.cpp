@@ -1,7 +1,10 @@
-// Launchers that start the installed game in its directory.
+// Launchers that start the installed game in its directory, with its icon.
 #include "setup/shortcuts.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "platform/shell_desktop_entry.h"
+#include "setup/removal.h"
 #include "tests/setup/setup_fixture.h"
 
 namespace fs = std::filesystem;
@@ -69,4 +73,43 @@ TEST(setup_shortcuts, AFolderThatCannotBeWrittenGetsNoLinkAndStopsNothing) {
     create_shortcut(ShellFolder::startup);
     EXPECT_TRUE(fs::is_regular_file(f.home.data / "applications"));
     EXPECT_TRUE(fs::exists(f.home.config / "autostart" / "Kreisla.desktop"));
+}
+
+// The launchers show the game's own icon: each picture of the distribution goes into the user's
+// icon theme at its size, and the removal takes it away with the launchers. A distribution
+// without the icon keeps the theme's generic one.
+TEST(setup_shortcuts, LaunchersShowTheGamesIconInstalledAtEachSize) {
+    SetupFixture f;
+    const auto picture = [&](const char* name, int size) {
+        QImage image(size, size, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(QString::fromStdString((f.dist / name).string()), "PNG"));
+    };
+    picture("icon16.png", 16);
+    picture("icon32.png", 32);
+    picture("icon48.png", 32);  // not the size it says: left out
+    picture("icon.png", 64);
+    ASSERT_TRUE(f.install(true, false));
+    create_shortcut(ShellFolder::start_menu);
+    create_shortcut(ShellFolder::desktop);
+    const fs::path theme = f.home.data / "icons" / "hicolor";
+    EXPECT_EQ(value_of(f.home.data / "applications" / "Kreisla.desktop", "Icon"), "brimtide-kreisla97");
+    EXPECT_EQ(value_of(f.home.root / "Desktop" / "Kreisla.desktop", "Icon"), "brimtide-kreisla97");
+    for (const char* size : {"16x16", "32x32"})
+        EXPECT_EQ(QImage(QString::fromStdString((theme / size / "apps" / "brimtide-kreisla97.png").string())).width(),
+                  std::stoi(size))
+            << size;
+    EXPECT_FALSE(fs::exists(theme / "48x48"));
+    EXPECT_FALSE(fs::exists(theme / "64x64"));
+    write_bytes(theme / "32x32" / "apps" / "other.png", "another program's");
+
+    remove_installation({[] { return true; }, [](int, int) {}, [](const std::string&, const std::string&) {}});
+    EXPECT_FALSE(fs::exists(theme / "16x16" / "apps" / "brimtide-kreisla97.png"));
+    EXPECT_FALSE(fs::exists(theme / "32x32" / "apps" / "brimtide-kreisla97.png"));
+    EXPECT_EQ(read_bytes(theme / "32x32" / "apps" / "other.png"), "another program's");
+
+    SetupFixture g;
+    ASSERT_TRUE(g.install(false, false));
+    create_shortcut(ShellFolder::start_menu);
+    EXPECT_EQ(value_of(g.home.data / "applications" / "Whirlytiles.desktop", "Icon"), "applications-games");
 }

@@ -33,7 +33,7 @@ std::string rgb(const QImage& image, int x, int y) {
 
 }  // namespace
 
-TEST(BlockDrawing, RedCubeFacesAndOutlines) {
+TEST(window_block_drawing, RedCubeFacesAndOutlines) {
     const QImage cube = render_block(2);
     EXPECT_EQ(rgb(cube, 5, 10), "255,0,0");      // front face
     EXPECT_EQ(rgb(cube, 8, 2), "255,191,191");   // top face
@@ -47,20 +47,20 @@ TEST(BlockDrawing, RedCubeFacesAndOutlines) {
     }
 }
 
-TEST(BlockDrawing, YellowCubeHasAWhiteTop) {
+TEST(window_block_drawing, YellowCubeHasAWhiteTop) {
     const QImage cube = render_block(11);
     EXPECT_EQ(rgb(cube, 8, 2), "255,255,255");
     EXPECT_EQ(rgb(cube, 5, 10), "255,255,0");
 }
 
-TEST(BlockDrawing, MutantCubeShowsItsFrontLight) {
+TEST(window_block_drawing, MutantCubeShowsItsFrontLight) {
     const QImage cube = render_block(-2);
     EXPECT_EQ(rgb(cube, 5, 10), "255,191,191");
     EXPECT_EQ(rgb(cube, 8, 2), "151,0,0");
     EXPECT_EQ(rgb(cube, 13, 8), "255,0,0");
 }
 
-TEST(BlockDrawing, MutantBallAgainstThePlainOne) {
+TEST(window_block_drawing, MutantBallAgainstThePlainOne) {
     const QImage plain = render_block(1);
     const QImage mutant = render_block(-1);
     // Body, crescent at the lower right, the light spot in the upper left quarter.
@@ -72,7 +72,7 @@ TEST(BlockDrawing, MutantBallAgainstThePlainOne) {
     EXPECT_EQ(rgb(mutant, 5, 5), "255,191,191");
 }
 
-TEST(BlockDrawing, MarksOutsideThePaletteDrawOnlyTheWhiteCell) {
+TEST(window_block_drawing, MarksOutsideThePaletteDrawOnlyTheWhiteCell) {
     for (int d : {100, -100, 19, -19}) {
         const QImage image = render_block(d);
         for (int y = 0; y < 17; ++y)
@@ -81,7 +81,7 @@ TEST(BlockDrawing, MarksOutsideThePaletteDrawOnlyTheWhiteCell) {
     }
 }
 
-TEST(BlockDrawing, BoardBlocksMatchTheirShapesDrawnInPlace) {
+TEST(window_block_drawing, BoardBlocksMatchTheirShapesDrawnInPlace) {
     // The board copies each look from a picture drawn once per size; every look at each size,
     // sizes changing back and forth, must be what drawing the shape there gives.
     init_palette();
@@ -109,7 +109,7 @@ TEST(BlockDrawing, BoardBlocksMatchTheirShapesDrawnInPlace) {
     }
 }
 
-TEST(BlockDrawing, PreviewLeavesTheBackground) {
+TEST(window_block_drawing, PreviewLeavesTheBackground) {
     const QImage ball = render_block(1, true);
     EXPECT_EQ(rgb(ball, 0, 0), "1,2,3");
     EXPECT_EQ(rgb(ball, 16, 16), "1,2,3");
@@ -274,7 +274,7 @@ TEST_P(ScaledBoard, PreviewBlocksShareOneColumn) {
     EXPECT_EQ(QColor(preview.pixel(dev(f, 68), dev(f, 10))), QColor(128, 128, 128));
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, ScaledBoard, testing::Values(1.0, 1.25, 1.5, 2.0),
+INSTANTIATE_TEST_SUITE_P(window_block_drawing, ScaledBoard, testing::Values(1.0, 1.25, 1.5, 2.0),
                          [](const testing::TestParamInfo<double>& test_info) {
                              return "f" + std::to_string(static_cast<int>(test_info.param * 100));
                          });

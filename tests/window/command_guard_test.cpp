@@ -127,12 +127,12 @@ struct Case {
     const char* name;
     int command;
     // Boxes and dialogs the command opens when it runs after each box. End Game after a game
-    // over offers the last result once more: the name dialog and the table follow its box.
+    // over shows its box but does not offer the result that was just entered once more.
     int own_modals_level, own_modals_game_over;
 };
 
 const Case cases[] = {
-    {"new_game", IDM_NEW_GAME, 0, 0},     {"pause", IDM_PAUSE, 0, 0}, {"end_game", IDM_END_GAME, 1, 3},
+    {"new_game", IDM_NEW_GAME, 0, 0},     {"pause", IDM_PAUSE, 0, 0}, {"end_game", IDM_END_GAME, 1, 1},
     {"highscores", IDM_HIGHSCORES, 1, 1}, {"exit", IDM_EXIT, 0, 0},   {"about", IDM_ABOUT, 1, 1},
     {"difficulty", IDM_OPTIONS, 1, 1},    {"language", IDM_LANGUAGE, 0, 0}, {"help", IDM_HELP, 0, 0},
 };

@@ -37,12 +37,12 @@ void wait(int ms) {
 
 }  // namespace
 
-using DesktopTest = WindowTest;
+using window_desktop = WindowTest;
 
-TEST_F(DesktopTest, DifficultyLaysTheBoardOutForTheNewSize) {
+TEST_F(window_desktop, DifficultyLaysTheBoardOutForTheNewSize) {
     for (int size : {41, 13}) {
         SCOPED_TRACE(size);
-        on_modal([size](QWidget* dialog) {
+        on_modal("the Difficulty dialog", [size](QWidget* dialog) {
             control_at<QSlider>(dialog, 65, 5, 110, 30)->setValue(size);  // the board size
             for (QPushButton* b : dialog->findChildren<QPushButton*>())
                 if (b->text() == "&OK")
@@ -63,7 +63,7 @@ TEST_F(DesktopTest, DifficultyLaysTheBoardOutForTheNewSize) {
     }
 }
 
-TEST_F(DesktopTest, MenuBarIsOneKeyboardRingWithHelpAtTheRightEnd) {
+TEST_F(window_desktop, MenuBarIsOneKeyboardRingWithHelpAtTheRightEnd) {
     QMenuBar* bar = menu_bar();
     main_window.window->activateWindow();
     wait(50);
@@ -91,7 +91,7 @@ TEST_F(DesktopTest, MenuBarIsOneKeyboardRingWithHelpAtTheRightEnd) {
     popup->close();
 }
 
-TEST_F(DesktopTest, IconsAndMinimumSize) {
+TEST_F(window_desktop, IconsAndMinimumSize) {
     const QList<QSize> sizes = main_window.window->windowIcon().availableSizes();
     EXPECT_TRUE(sizes.contains(QSize(16, 16)));
     EXPECT_TRUE(sizes.contains(QSize(32, 32)));
@@ -108,7 +108,7 @@ TEST_F(DesktopTest, IconsAndMinimumSize) {
         EXPECT_GE(status_part_rect(*game_status_bar(), part).width(), 86) << part;
 }
 
-TEST_F(DesktopTest, KeyboardComesBackWhenTheHelpCloses) {
+TEST_F(window_desktop, KeyboardComesBackWhenTheHelpCloses) {
     dispatch_command(IDM_HELP);
     wait(50);
     QWidget* help = QApplication::activeWindow();
@@ -119,7 +119,7 @@ TEST_F(DesktopTest, KeyboardComesBackWhenTheHelpCloses) {
     EXPECT_EQ(QApplication::activeWindow(), main_window.window);
 }
 
-TEST_F(DesktopTest, MinimisingPausesARunningGame) {
+TEST_F(window_desktop, MinimisingPausesARunningGame) {
     struct Case {
         const char* what;
         bool start, paused_before, paused_after;
@@ -145,7 +145,7 @@ TEST_F(DesktopTest, MinimisingPausesARunningGame) {
 // Starts and exits with the window untouched keep "LastPos" as it was. Where the platform hides
 // window positions (Wayland; tests/e2e runs this test there too) only the size is the window's:
 // the stored position is kept, never the 0, 0 that such a platform reports.
-TEST_F(DesktopTest, StartsAndExitsKeepTheSavedRectangle) {
+TEST_F(window_desktop, StartsAndExitsKeepTheSavedRectangle) {
     const bool position_known = platform_knows_window_position();
     for (const char* saved : {"00010,00010,00400,00476", "00100,00120,00600,00620"}) {
         SCOPED_TRACE(saved);
@@ -183,13 +183,13 @@ TEST_F(DesktopTest, StartsAndExitsKeepTheSavedRectangle) {
     show_main_window();
 }
 
-TEST_F(DesktopTest, DesktopKnowsTheGameByItsName) {
+TEST_F(window_desktop, DesktopKnowsTheGameByItsName) {
     // The test program has neither installed name: the language decides.
     EXPECT_EQ(QGuiApplication::desktopFileName(), "Kreisla");
     EXPECT_EQ(QCoreApplication::applicationName(), "Kreisla");
 }
 
-TEST(ProgramIdentity, ClassFollowsTheInstalledName) {
+TEST(window_program_identity, ClassFollowsTheInstalledName) {
     struct Case {
         const char* file;
         bool german;

@@ -10,10 +10,10 @@
 
 namespace {
 
-using HelpTest = WindowTest;
+using window_help = WindowTest;
 
 // A data directory whose name is not UTF-8 (written in another locale) holds the help as well.
-TEST_F(HelpTest, OpensTheHelpFromADataDirectoryOfAnyName) {
+TEST_F(window_help, OpensTheHelpFromADataDirectoryOfAnyName) {
     const std::string saved = settings.data_path;
     const std::filesystem::path folder = home.work / "Spiele \xE9\xFF";
     std::filesystem::create_directory(folder);

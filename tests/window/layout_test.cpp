@@ -4,7 +4,7 @@
 #include "window/layout.h"
 #include "window/status.h"
 
-TEST(Layout, FitsTheBoardIntoTheClientArea) {
+TEST(window_layout, FitsTheBoardIntoTheClientArea) {
     struct Case {
         int w, h, n;
         int cell, origin_x, origin_y, right, bottom;
@@ -27,7 +27,7 @@ TEST(Layout, FitsTheBoardIntoTheClientArea) {
     }
 }
 
-TEST(Layout, CellsOfAnUpdateRectangle) {
+TEST(window_layout, CellsOfAnUpdateRectangle) {
     board_layout = layout_for(382, 420, 21);  // cell 17 at (11, 20)
     // Exactly cell (3, 5): the paint visits columns 3 and 4, rows 5 and 6.
     const PixelRect r = cell_rect(3, 5, 4, 6);
@@ -46,7 +46,7 @@ TEST(Layout, CellsOfAnUpdateRectangle) {
     EXPECT_EQ(all.r1, 21);
 }
 
-TEST(Layout, CellsBelowOnePixelAreNeverPainted) {
+TEST(window_layout, CellsBelowOnePixelAreNeverPainted) {
     for (auto [w, h] : {std::pair{0, 0}, std::pair{400, 45}, std::pair{15, 400}, std::pair{-5, -5}}) {
         board_layout = layout_for(w, h, 41);
         EXPECT_LT(board_layout.cell, 1);
@@ -55,7 +55,7 @@ TEST(Layout, CellsBelowOnePixelAreNeverPainted) {
     }
 }
 
-TEST(StatusBarLayout, PartEdges) {
+TEST(window_status_bar_layout, PartEdges) {
     const std::pair<int, std::array<int, 3>> cases[] = {
         {600, {200, 400, -1}}, {301, {100, 200, -1}}, {2, {0, 0, -1}}};
     for (const auto& [w, edges] : cases)

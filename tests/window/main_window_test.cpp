@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 
 #include <QImage>
+#include <QTest>
+#include <QWindow>
 
 #include "engine/engine_internal.h"
 #include "platform/registry.h"
@@ -35,9 +37,9 @@ std::vector<std::string> menu_titles() {
 
 }  // namespace
 
-using MainWindowTest = WindowTest;
+using window_main_window = WindowTest;
 
-TEST_F(MainWindowTest, FirstStartWithNoFiles) {
+TEST_F(window_main_window, FirstStartWithNoFiles) {
     const QRect outer = main_window.window->frameGeometry();
     EXPECT_EQ(outer, QRect(10, 10, 390, 466));
     EXPECT_EQ(title(), "Kreisla '97");
@@ -54,7 +56,7 @@ TEST_F(MainWindowTest, FirstStartWithNoFiles) {
     EXPECT_TRUE(board.blocks.empty());
 }
 
-TEST_F(MainWindowTest, RectangleTrackedOnlyInTheNormalState) {
+TEST_F(window_main_window, RectangleTrackedOnlyInTheNormalState) {
     main_window.window->move(40, 50);
     main_window.window->resize(500, 420);
     QApplication::processEvents();
@@ -71,7 +73,32 @@ TEST_F(MainWindowTest, RectangleTrackedOnlyInTheNormalState) {
     EXPECT_EQ(normal.topLeft(), QPoint(40, 50));
 }
 
-TEST_F(MainWindowTest, TitleShowsTheNextHighscore) {
+TEST_F(window_main_window, MaximiseAndRestoreByTheManagerKeepTheNormalRectangle) {
+    QWidget* w = main_window.window;
+    w->setGeometry(40, 50, 500, 420);
+    QTest::qWait(700);  // the player's rectangle, standing for a while
+    const QRect normal = w->frameGeometry();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        // As a window manager does it: the new size first, the widget learns of the state afterwards.
+        w->windowHandle()->setWindowStates(Qt::WindowMaximized);
+        QTest::qWait(50);
+        ASSERT_TRUE(w->isMaximized());
+        w->windowHandle()->setWindowStates(Qt::WindowNoState);
+        QTest::qWait(50);
+        EXPECT_EQ(w->frameGeometry(), normal) << "cycle " << cycle;
+        const WindowRect& r = settings.window_rect;
+        EXPECT_EQ(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), normal) << "cycle " << cycle;
+    }
+    w->windowHandle()->setWindowStates(Qt::WindowMaximized);
+    QTest::qWait(50);
+    close();
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%05d,%05d,%05d,%05d", normal.left(), normal.top(),
+                  normal.left() + normal.width(), normal.top() + normal.height());
+    EXPECT_EQ(registry_value("LastPos"), expected);
+}
+
+TEST_F(window_main_window, TitleShowsTheNextHighscore) {
     dispatch_command(IDM_NEW_GAME);
     EXPECT_EQ(title(), "Kreisla '97 (N\xC3\xA4" "chster Highscore: 10)");
     EXPECT_EQ(part(0), "Punkte: 0");
@@ -82,7 +109,7 @@ TEST_F(MainWindowTest, TitleShowsTheNextHighscore) {
     }
 }
 
-TEST_F(MainWindowTest, LanguageTwiceEndsAsItBegan) {
+TEST_F(window_main_window, LanguageTwiceEndsAsItBegan) {
     dispatch_command(IDM_LANGUAGE);
     EXPECT_EQ(settings.german, 0);
     EXPECT_EQ(registry_value("Language"), "English");
@@ -97,7 +124,7 @@ TEST_F(MainWindowTest, LanguageTwiceEndsAsItBegan) {
     EXPECT_EQ(title(), "Kreisla '97 (N\xC3\xA4" "chster Highscore: 10)");
 }
 
-TEST_F(MainWindowTest, AboutPausesAroundItself) {
+TEST_F(window_main_window, AboutPausesAroundItself) {
     struct Case {
         bool start_game, paused_before;
         const char* part_after;
@@ -109,7 +136,7 @@ TEST_F(MainWindowTest, AboutPausesAroundItself) {
             dispatch_command(IDM_PAUSE);
         std::string during;
         bool paused_during = false;
-        on_next_modal([&](QWidget*) {
+        check_modal("the About box", [&](QWidget*) {
             during = part(0);
             paused_during = game_state.paused;
         });
@@ -123,7 +150,7 @@ TEST_F(MainWindowTest, AboutPausesAroundItself) {
     }
 }
 
-TEST_F(MainWindowTest, HelpPathFollowsTheLanguage) {
+TEST_F(window_main_window, HelpPathFollowsTheLanguage) {
     const std::string data_path = settings.data_path;
     settings.data_path = "/games/k";
     EXPECT_EQ(help_file_path(), "/games/k/Kreisla.hlp");
@@ -133,7 +160,7 @@ TEST_F(MainWindowTest, HelpPathFollowsTheLanguage) {
     settings.data_path = data_path;
 }
 
-TEST_F(MainWindowTest, ExitStopsTheTimerAndSavesEverything) {
+TEST_F(window_main_window, ExitStopsTheTimerAndSavesEverything) {
     dispatch_command(IDM_NEW_GAME);
     EXPECT_NE(main_window.timer_id, 0);
     dispatch_command(IDM_EXIT);
@@ -143,7 +170,7 @@ TEST_F(MainWindowTest, ExitStopsTheTimerAndSavesEverything) {
     EXPECT_EQ(read_bytes(home.work / "highs.kla").size(), 550u);
 }
 
-TEST_F(MainWindowTest, OutOfMemoryInALandingEndsInTheNormalShutDown) {
+TEST_F(window_main_window, OutOfMemoryInALandingEndsInTheNormalShutDown) {
     dispatch_command(IDM_NEW_GAME);
     std::fill(board.blocks.begin(), board.blocks.end(), 0);
     std::fill(board.mutants.begin(), board.mutants.end(), 0);
@@ -158,7 +185,7 @@ TEST_F(MainWindowTest, OutOfMemoryInALandingEndsInTheNormalShutDown) {
     board.blocks[static_cast<std::size_t>(6 * n + n - 3)] = 2;
     engine_testing::slide_lists_before_failure = 0;
     std::string shown;
-    on_next_modal([&](QWidget* box) { shown = box->windowTitle().toStdString(); });
+    check_modal("the error box", [&](QWidget* box) { shown = box->windowTitle().toStdString(); });
     tick();
     engine_testing::slide_lists_before_failure = -1;
     EXPECT_EQ(shown, "Ein Fehler trat auf !");
@@ -168,7 +195,7 @@ TEST_F(MainWindowTest, OutOfMemoryInALandingEndsInTheNormalShutDown) {
     EXPECT_EQ(read_bytes(home.work / "highs.kla").size(), 550u);
 }
 
-TEST_F(MainWindowTest, PaintedBoardHasItsBorderWhiteCellsAndBlocks) {
+TEST_F(window_main_window, PaintedBoardHasItsBorderWhiteCellsAndBlocks) {
     dispatch_command(IDM_NEW_GAME);
     std::fill(board.blocks.begin(), board.blocks.end(), 0);
     std::fill(board.mutants.begin(), board.mutants.end(), 0);

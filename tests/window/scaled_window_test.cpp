@@ -47,7 +47,9 @@ class ScaledWindow : public WindowTest {
     }
 };
 
-TEST_F(ScaledWindow, BoardHasNoSeamsAndOnePixelLinesAfterFullAndPartialPaints) {
+using window_scaled_window = ScaledWindow;
+
+TEST_F(window_scaled_window, BoardHasNoSeamsAndOnePixelLinesAfterFullAndPartialPaints) {
     ASSERT_TRUE(scaled);
     ASSERT_DOUBLE_EQ(main_window.client->devicePixelRatioF(), scale);
     // Every cell a block but the first row, so the border runs beside white empty cells there.
@@ -80,7 +82,7 @@ TEST_F(ScaledWindow, BoardHasNoSeamsAndOnePixelLinesAfterFullAndPartialPaints) {
     EXPECT_EQ(QColor(image.pixel(emptied)), QColor(255, 255, 255));
 }
 
-TEST_F(ScaledWindow, StatusBarHasItsBorderAllRound) {
+TEST_F(window_scaled_window, StatusBarHasItsBorderAllRound) {
     StatusBar* bar = game_status_bar();
     ASSERT_NE(bar, nullptr);
     const QImage image = grab();

@@ -2,7 +2,12 @@
 // loop, and an exit that bypasses it still leaves the results and the rectangle on disk, with no
 // box tried on a display that may be gone.
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <functional>
 
 #include <csignal>
 #include <filesystem>
@@ -10,6 +15,7 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "resources/ids.h"
 #include "tests/support/fault_injection.h"
 #include "tests/window/window_fixture.h"
 #include "window/session_end.h"
@@ -62,7 +68,7 @@ TEST_P(SessionSignalTest, RunsTheShutDownFromTheEventLoop) {
     EXPECT_EQ(last_pos().substr(0, 12), "00060,00070,");
 }
 
-INSTANTIATE_TEST_SUITE_P(TerminationSignals, SessionSignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+INSTANTIATE_TEST_SUITE_P(window_session_end, SessionSignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const auto& test_info) { return std::string(sigabbrev_np(test_info.param)); });
 
 // The process would end here; the test goes on, so it frees what the shut-down would have.
@@ -75,7 +81,9 @@ class AbruptExitTest : public WindowTest {
     }
 };
 
-TEST_F(AbruptExitTest, SavesTheResultsAndTheRectangle) {
+using window_abrupt_exit = AbruptExitTest;
+
+TEST_F(window_abrupt_exit, SavesTheResultsAndTheRectangle) {
     play_a_session("Abrupt", 80);
     save_on_abrupt_exit();
     EXPECT_TRUE(main_window.destroyed);
@@ -83,7 +91,7 @@ TEST_F(AbruptExitTest, SavesTheResultsAndTheRectangle) {
     EXPECT_EQ(last_pos().substr(0, 12), "00080,00070,");
 }
 
-TEST_F(AbruptExitTest, AFailedWriteShowsNoBox) {
+TEST_F(window_abrupt_exit, AFailedWriteShowsNoBox) {
     play_a_session("Unwritable", 90);
     ReadOnlyDirectory read_only(home.work);
     if (!read_only.active())
@@ -105,4 +113,125 @@ TEST_F(AbruptExitTest, AFailedWriteShowsNoBox) {
     EXPECT_NE(said.find("Die Highscores konnten nicht geschrieben werden"), std::string::npos) << said;
     EXPECT_FALSE(file_holds(home.work / "highs.kla", "Unwritable"));
     EXPECT_EQ(last_pos().substr(0, 12), "00090,00070,") << "the rectangle lies elsewhere and is saved";
+}
+
+namespace {
+
+// Every row below any result, so that the game ended at once earns a place.
+void low_table() {
+    for (int i = 0; i < highscore_rows; ++i)
+        set_highscore_entry(i, HighscoreEntry{make_highscore_name("Low"), -1 - i, 0});
+}
+
+bool name_dialog_open() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || qobject_cast<QMessageBox*>(modal))
+        return false;
+    for (QLineEdit* field : modal->findChildren<QLineEdit*>())
+        if (!field->isReadOnly())
+            return true;
+    return false;
+}
+
+// The session's end comes while the game-over box or the name dialog is open (with NAME
+// typed). What is still open after it is closed as the shut-down would leave it, except a name
+// dialog after a signal: the shut-down itself must end that one. Should it not, the dialog is
+// cleared and confirmed after a while, which enters blanks.
+struct Ending {
+    bool at_name_dialog;
+    std::function<void()> end;
+    bool returns_to_dialog = false;  // the process would have ended: the test confirms the dialog
+};
+
+void end_a_game_while(const Ending& ending, const QString& name) {
+    bool ended = false;
+    QElapsedTimer since_end;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (ended) {
+            if (name_dialog_open() && !ending.returns_to_dialog) {
+                if (since_end.elapsed() < 3000)
+                    return;
+                modal->findChild<QLineEdit*>()->clear();
+            }
+            for (QPushButton* b : modal->findChildren<QPushButton*>())
+                if (b->isDefault()) {
+                    b->click();
+                    return;
+                }
+            modal->close();
+            return;
+        }
+        if (!ending.at_name_dialog || name_dialog_open()) {
+            if (name_dialog_open())
+                modal->findChild<QLineEdit*>()->setText(name);
+            ended = true;
+            since_end.start();
+            ending.end();
+        } else if (qobject_cast<QMessageBox*>(modal)) {
+            modal->close();  // the game-over box, answered
+        }
+    });
+    driver.start(10);
+    dispatch_command(IDM_NEW_GAME);
+    dispatch_command(IDM_END_GAME);
+    QElapsedTimer waited;
+    waited.start();
+    while (!main_window.destroyed && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+std::vector<std::string> file_names(const fs::path& file) {
+    const std::string bytes = read_bytes(file);
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at + 30 <= bytes.size(); at += 55)
+        names.push_back(bytes.substr(at, 30));
+    return names;
+}
+
+std::string filled(std::string name) {
+    name.resize(30, ' ');
+    return name;
+}
+
+}  // namespace
+// The signal cases that need no signal number of their own.
+using window_session_signal = SessionSignalTest;
+
+
+TEST_F(window_session_signal, ASignalAtTheNameDialogEntersTheTypedName) {
+    low_table();
+    end_a_game_while({true, [] { std::raise(SIGTERM); }}, "Alice");
+    ASSERT_TRUE(main_window.destroyed);
+    const std::vector<std::string> names = file_names(home.work / "highs.kla");
+    ASSERT_EQ(names.size(), 10u);
+    EXPECT_EQ(names[0], filled("Alice")) << "the name typed so far, not blanks";
+    EXPECT_EQ(std::count(names.begin(), names.end(), filled("")), 0);
+}
+
+TEST_F(window_session_signal, ASignalAtTheGameOverBoxEntersNothing) {
+    low_table();
+    end_a_game_while({false, [] { std::raise(SIGTERM); }}, "");
+    ASSERT_TRUE(main_window.destroyed);
+    const std::vector<std::string> names = file_names(home.work / "highs.kla");
+    ASSERT_EQ(names.size(), 10u);
+    EXPECT_EQ(std::count(names.begin(), names.end(), filled("Low")), 10) << "no blank row, no row at all";
+}
+
+TEST_F(window_abrupt_exit, ALostDisplayAtTheNameDialogEntersTheTypedName) {
+    low_table();
+    std::vector<std::string> names;
+    // The process would end inside the save; the test reads the file right there.
+    end_a_game_while({true, [&] {
+                          save_on_abrupt_exit();
+                          names = file_names(home.work / "highs.kla");
+                      },
+                      true},
+                     "Carol");
+    ASSERT_EQ(names.size(), 10u);
+    EXPECT_EQ(names[0], filled("Carol"));
+    EXPECT_EQ(std::count(names.begin(), names.end(), filled("")), 0);
 }

@@ -39,7 +39,9 @@ class ShutdownFaultsTest : public WindowTest {
 
 }  // namespace
 
-TEST_F(ShutdownFaultsTest, ReadOnlyDataDirectoryAtExitWarnsAndKeepsTheOldFile) {
+using window_shutdown_faults = ShutdownFaultsTest;
+
+TEST_F(window_shutdown_faults, ReadOnlyDataDirectoryAtExitWarnsAndKeepsTheOldFile) {
     ASSERT_EQ(settings.data_path, data.string());
     ASSERT_EQ(highscores.scores[0], 900);
     insert_result("New result", 5000, 4);  // what the shut-down would write
@@ -50,7 +52,7 @@ TEST_F(ShutdownFaultsTest, ReadOnlyDataDirectoryAtExitWarnsAndKeepsTheOldFile) {
     if (!read_only.active())
         GTEST_SKIP() << "the data directory could not be made read-only";
     std::vector<std::string> shown;
-    on_next_modal([&](QWidget* modal) {
+    check_modal("the write-failed warning", [&](QWidget* modal) {
         shown.push_back(modal->windowTitle().toStdString());
         if (auto* box = qobject_cast<QMessageBox*>(modal))
             shown.push_back(box->text().toStdString());

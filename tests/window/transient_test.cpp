@@ -14,7 +14,9 @@ class TransientTest : public WindowTest {};
 
 }  // namespace
 
-TEST_F(TransientTest, DialogsAndBoxesStandOverTheGameWindow) {
+using window_transient = TransientTest;
+
+TEST_F(window_transient, DialogsAndBoxesStandOverTheGameWindow) {
     struct Case {
         const char* what;
         int command;
@@ -22,7 +24,7 @@ TEST_F(TransientTest, DialogsAndBoxesStandOverTheGameWindow) {
     for (const Case& c : {Case{"About", IDM_ABOUT}, Case{"highscore table", IDM_HIGHSCORES},
                           Case{"Difficulty", IDM_OPTIONS}, Case{"End Game box", IDM_END_GAME}}) {
         bool seen = false;
-        on_next_modal([&](QWidget* modal) {
+        check_modal(std::string("the ") + c.what, [&](QWidget* modal) {
             seen = true;
             ASSERT_NE(modal->windowHandle(), nullptr) << c.what;
             EXPECT_EQ(modal->windowHandle()->transientParent(), main_window.window->windowHandle()) << c.what;

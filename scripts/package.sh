@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the game's Debian package (and its -dbgsym package) from the committed files, and packs
+# the setup program's own distribution (d1 d2 d3 Setup.exe README.TXT and the icons) as a tarball; leaves both
+# in build/package/. Installs the packaging tools it needs first, as scripts/deps.sh does.
+#
+# The build runs in a copy of HEAD (git archive): a developer's build/ or uncommitted files never
+# reach the package. DEB_BUILD_OPTIONS passes through; without a parallel= of its own the build
+# uses every core this process may run on.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(build-essential dpkg-dev debhelper cmake qt6-base-dev qt6-multimedia-dev git)
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+out=${PACKAGE_DIR:-build/package}
+work=$(mktemp -d "${TMPDIR:-/tmp}/kreisla-package-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+version=$(dpkg-parsechangelog -l debian/changelog -S Version)
+src=$work/kreisla-$version
+mkdir "$src"
+git archive --format=tar HEAD | tar -x -C "$src"
+
+options=${DEB_BUILD_OPTIONS:-}
+[[ $options == *parallel=* ]] || options="$options parallel=$(nproc)"
+(cd "$src" && DEB_BUILD_OPTIONS=${options# } dpkg-buildpackage -b -us -uc)
+
+mkdir -p "$out"
+rm -f "$out"/kreisla_* "$out"/kreisla-dbgsym_* "$out"/kreisla-setup-*.tar.gz
+cp "$work"/*.deb "$work"/*.changes "$work"/*.buildinfo "$out"/
+
+# The setup's distribution from the same build, stripped as the package's programs are. The
+# files keep the names the setup looks for; the folder holds them for a player to unpack and run
+# ./Setup.exe in.
+dist=$src/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)/dist
+setup=$work/kreisla-setup-$version
+mkdir "$setup"
+for f in d1 d2 d3 Setup.exe README.TXT; do
+  [ -f "$dist/$f" ] || { echo "package.sh: the distribution lacks $f" >&2; exit 1; }
+  cp -p "$dist/$f" "$setup/$f"
+done
+cp -p "$dist"/icon*.png "$setup/"  # the launchers' icon, at every size
+strip --strip-unneeded "$setup/d1" "$setup/Setup.exe"
+tar -C "$work" --sort=name --owner=0 --group=0 --numeric-owner \
+  --mtime="@$(dpkg-parsechangelog -l debian/changelog -S Timestamp)" \
+  -czf "$out/kreisla-setup-$version.tar.gz" "kreisla-setup-$version"
+echo "package.sh: in $out:"
+ls -l "$out"

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The Debian package checked as CI checks it: built from the committed tree (scripts/package.sh),
+# lintian with no error and no warning, the desktop entry and the metainfo validated as shipped,
+# then installed, played from a fresh home (tests/e2e/package_e2e.sh, bare and under openbox),
+# removed, and the player's files checked after the removal. The package is removed again
+# whatever fails, so that no later test meets it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+tools=(lintian appstream desktop-file-utils)
+missing=()
+for p in "${tools[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+bash scripts/package.sh
+out=${PACKAGE_DIR:-build/package}
+version=$(dpkg-parsechangelog -l debian/changelog -S Version)
+arch=$(dpkg --print-architecture)
+deb=$out/kreisla_${version}_${arch}.deb
+
+echo "== lintian"
+lintian --fail-on error,warning "$out/kreisla_${version}_${arch}.changes"
+
+echo "== the desktop entry and the metainfo as the package ships them"
+shipped=$(mktemp -d "${TMPDIR:-/tmp}/kreisla-shipped-XXXXXX")
+trap 'rm -rf "$shipped"' EXIT
+dpkg-deb -x "$deb" "$shipped"
+desktop-file-validate "$shipped/usr/share/applications/de.brimtide.Kreisla.desktop"
+report=$(appstreamcli validate --no-net "$shipped/usr/share/metainfo/de.brimtide.Kreisla.metainfo.xml" 2>&1) || {
+  echo "$report"; exit 1; }
+echo "$report"
+if grep -q '^[EW]:' <<<"$report"; then echo "appstreamcli: errors or warnings" >&2; exit 1; fi
+
+echo "== installed, played, removed"
+trap 'rm -rf "$shipped"; $sudo apt-get remove -y -qq kreisla >/dev/null 2>&1 || true' EXIT
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --reinstall "./$deb"
+KREISLA_PACKAGE_E2E=1 E2E_WM=bare bash tests/e2e/package_e2e.sh
+KREISLA_PACKAGE_E2E=1 KREISLA_PACKAGE_REMOVE=1 E2E_WM=openbox bash tests/e2e/package_e2e.sh
