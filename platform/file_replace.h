@@ -4,17 +4,25 @@
 // step. A failure at any point leaves the old file as it was.
 //
 // Symbolic links are written through, so a file the player keeps elsewhere stays where it is,
-// but only links of the user's own: a link, or a file at its end, that belongs to another user
-// is refused (as the kernel's protected-links rule refuses links planted in shared directories).
+// but only links of the user's own: a link that belongs to another user is refused (as the
+// kernel's protected-links rule refuses links planted in shared directories). The file at the
+// end may be another user's where the user may write it, except in a world-writable sticky
+// directory (the protected-regular rule).
 #include <string>
 #include <string_view>
 
 // Where a write to path lands: path itself, or the end of its chain of links. False when a link
-// of the chain or the file at its end belongs to another user, when something other than a
-// regular file is there (a directory, a FIFO, a device), or when the chain does not end.
-// Nothing there yet is no failure: the target is then the name a new file would get.
+// of the chain belongs to another user, when another user's file at the end may not be written
+// (see above), when something other than a regular file is there (a directory, a FIFO, a
+// device), or when the chain does not end. Nothing there yet is no failure: the target is then
+// the name a new file would get.
 bool file_write_target(std::string_view path, std::string& target);
 
 // Replaces the file at path (through its links, see above) with bytes. An existing file keeps its
 // permission bits; a new one gets 0666 less the umask. False when nothing was replaced.
 bool file_replace(std::string_view path, std::string_view bytes);
+
+// Removes what replacements of path left beside its file when their process died in the middle
+// (kill -9, a power cut): the temporaries above, the user's own, whose process is gone. No other
+// name is touched. Run at a program's start; returns how many were removed.
+int remove_abandoned_temporaries(std::string_view path);

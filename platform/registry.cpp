@@ -195,3 +195,11 @@ bool registry_create_key_with_strings(RegistryRoot root, std::string_view path,
         key = RegistryKey{root, stored};
     return ok;
 }
+
+void registry_remove_abandoned_files() {
+    for (const RegistryRoot root : {RegistryRoot::current_user, RegistryRoot::local_machine}) {
+        const std::string path = registry_file_path(root);
+        if (!path.empty())
+            remove_abandoned_registry_files(path);
+    }
+}

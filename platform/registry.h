@@ -87,3 +87,8 @@ std::string registry_file_path(RegistryRoot root);
 // would.
 bool registry_create_key_with_strings(RegistryRoot root, std::string_view path,
                                       const std::vector<RegistryString>& values, RegistryKey& key);
+
+// Removes what writers of the store killed in the middle of a write left in its folder (their
+// temporary files, lock files whose owner is gone); nothing else there is touched. Each program
+// runs it once at its start, after registry_set_folder.
+void registry_remove_abandoned_files();

@@ -1,5 +1,6 @@
 // The registry store's file: reading it without ever waiting, and replacing it whole under its lock.
 #include "platform/registry_file.h"
+#include "platform/file_lock.h"
 #include "platform/file_read.h"
 #include "platform/file_replace.h"
 
@@ -67,7 +68,8 @@ bool transact_registry_file(const std::string& path, std::string_view header,
         return false;
     QLockFile lock(qpath(path + ".lock"));
     lock.setStaleLockTime(stale_lock_ms);
-    if (!lock.tryLock(lock_wait_ms))
+    // A shut-down bounds every wait (limit_lock_waits); what it cannot write stays unwritten.
+    if (!lock.tryLock(lock_wait_within_limit(lock_wait_ms)))
         return false;
     RegistryFile loaded = load_registry_file(path);
     bool changed = false;
@@ -82,4 +84,19 @@ bool transact_registry_file(const std::string& path, std::string_view header,
     if (loaded.state == RegistryFileState::damaged && !move_aside(path))
         return false;
     return file_replace(path, text);
+}
+
+void remove_abandoned_registry_files(const std::string& path) {
+    remove_abandoned_temporaries(path);
+    // The lock's own protocol frees a lock file whose writer is gone; taking it and letting go
+    // removes the file. A lock that a running program holds is left to it.
+    for (const std::string& name : {path + ".lock", path + ".lock.rmlock"}) {
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        QLockFile lock(qpath(name));
+        lock.setStaleLockTime(stale_lock_ms);
+        if (lock.tryLock(0))
+            lock.unlock();
+    }
 }

@@ -25,3 +25,7 @@ RegistryFile load_registry_file(const std::string& path);
 // refused.
 bool transact_registry_file(const std::string& path, std::string_view header,
                             const std::function<bool(RegistryNode& root, bool& changed)>& change);
+
+// Removes what writers of the file at path left when they died in the middle of a write: their
+// temporaries (remove_abandoned_temporaries) and a lock file whose owner is gone.
+void remove_abandoned_registry_files(const std::string& path);

@@ -1,5 +1,6 @@
 // The highscore file: ten fixed-column lines of name, score and level, CR LF on every platform.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdio>
 
@@ -32,15 +33,22 @@ HighscoreEntry parse_line(std::string_view line) {
                           number_field(line, score_column, score_width), number_field(line, level_column, level_width)};
 }
 
-// A save waits this long for another copy that is writing the file; copies hold the lock for
-// milliseconds. Past it the save goes on unlocked rather than lose the results.
+// A save waits this long for another copy that holds the directory's lock, and up to the longer
+// time while that copy still works (on a slow disk each of its writes takes seconds). Past it
+// the results stay unsaved for a later save: the file is never replaced without the lock.
 constexpr int lock_wait_ms = 5000;
+constexpr int lock_wait_working_ms = 20000;
+
+// The placeholder rows as this copy made them at its start, in the language of that moment: a
+// save fills the file's missing lines with them, so a placeholder keeps its language.
+std::array<HighscoreEntry, highscore_rows> loaded_placeholders{};
 
 // Ten rows from the lines of a file, placeholder rows where lines are missing, sorted.
-HighscoreTable table_of(const std::vector<HighscoreEntry>& entries) {
+HighscoreTable table_of(const std::vector<HighscoreEntry>& entries,
+                        const std::array<HighscoreEntry, highscore_rows>& placeholders) {
     HighscoreTable table{};
     for (int i = 0; i < highscore_rows; ++i) {
-        const HighscoreEntry row = i < static_cast<int>(entries.size()) ? entries[i] : placeholder_entry(i);
+        const HighscoreEntry row = i < static_cast<int>(entries.size()) ? entries[i] : placeholders[i];
         table.names[i] = row.name;
         table.scores[i] = row.score;
         table.levels[i] = row.level;
@@ -48,7 +56,6 @@ HighscoreTable table_of(const std::vector<HighscoreEntry>& entries) {
     sort_highscore_table(table);
     return table;
 }
-
 
 }  // namespace
 
@@ -105,44 +112,83 @@ std::string highscore_file_bytes(const HighscoreTable& table) {
 std::string highscore_file_path() { return file_join(settings.data_path, "highs.kla"); }
 
 void load_highscores() {
+    const std::string path = highscore_file_path();
+    // What a copy killed in the middle of a save left beside the file.
+    remove_abandoned_temporaries(path);
+    remove_abandoned_temporaries(file_join(settings.data_path, "highs.exp"));
+    for (int i = 0; i < highscore_rows; ++i)
+        loaded_placeholders[i] = placeholder_entry(i);
     std::vector<HighscoreEntry> entries;
-    read_highscore_file(highscore_file_path(), entries);
-    highscores = table_of(entries);
+    read_highscore_file(path, entries);
+    highscores = table_of(entries, loaded_placeholders);
     unsaved_results.clear();
 }
 
-bool save_highscores_quietly() {
-    std::string target;
-    // Only a regular file of the user's own, or the user's own link to one, is replaced.
-    if (!file_write_target(highscore_file_path(), target))
-        return false;
-    DirectoryLock lock;
-    lock_directory(file_parent_directory(target), lock_wait_ms, lock);
+HighscoreSave save_highscores_now() {
     std::string bytes;
+    // With nothing to add an existing file stays as it is, whoever owns it: nothing is lost.
+    if (unsaved_results.empty()) {
+        const FileRead read = file_read_regular(highscore_file_path(), max_bytes, bytes);
+        if (read == FileRead::ok || read == FileRead::longer)
+            return HighscoreSave::saved;
+        bytes.clear();
+    }
+    std::string target;
+    // Only the user's own links are followed, and only a file the user may write is replaced.
+    if (!file_write_target(highscore_file_path(), target))
+        return HighscoreSave::failed;
+    DirectoryLock lock;
+    if (!lock_directory(file_parent_directory(target), lock_wait_ms, lock_wait_working_ms, lock)) {
+        // Another copy keeps the lock (or the directory cannot be locked at all): writing now
+        // could drop that copy's results or lose these, so they wait for a later save.
+        if (file_is_directory(file_parent_directory(target)))
+            return HighscoreSave::busy;
+        return HighscoreSave::failed;
+    }
     const FileRead read = file_read_regular(target, max_bytes, bytes);
     HighscoreTable merged = highscores;
     if (read == FileRead::ok || read == FileRead::longer) {
         // Another copy may have saved since this one loaded: its rows are kept, this copy's
         // results enter among them. A copy that added nothing leaves the file as it is.
         if (unsaved_results.empty())
-            return true;
-        merged = table_of(parse_highscore_lines(bytes));
+            return HighscoreSave::saved;
+        merged = table_of(parse_highscore_lines(bytes), loaded_placeholders);
         for (const HighscoreEntry& entry : unsaved_results)
             enter_result(merged, entry);
     } else if (read != FileRead::missing) {
         // A file that cannot be read whole is not written over: its rows would be lost.
-        return false;
+        return HighscoreSave::failed;
     }
     if (!file_replace(target, highscore_file_bytes(merged)))
-        return false;
+        return HighscoreSave::failed;
     highscores = merged;
     unsaved_results.clear();
-    return true;
+    return HighscoreSave::saved;
 }
 
-bool save_highscores() {
-    if (save_highscores_quietly())
-        return true;
+bool save_highscores_quietly() { return save_highscores_now() == HighscoreSave::saved; }
+
+namespace {
+
+void warn_write_failed() {
     show_message_box(dialog_context.owner, game_text(IDS_WRITE_FAILED), game_text(IDS_ERROR), MessageBoxKind::warning);
+}
+
+}  // namespace
+
+bool save_highscores() {
+    switch (save_highscores_now()) {
+    case HighscoreSave::saved: return true;
+    case HighscoreSave::busy: return false;  // kept for the next save; warned of at the end
+    case HighscoreSave::failed: break;
+    }
+    warn_write_failed();
+    return false;
+}
+
+bool save_highscores_at_exit() {
+    if (save_highscores_now() == HighscoreSave::saved)
+        return true;
+    warn_write_failed();
     return false;
 }

@@ -65,12 +65,19 @@ void load_highscores();
 // the file as it is now (another copy may have written it since), enters the unsaved results
 // into that table, replaces the file atomically and takes the merged table as its own. With
 // nothing unsaved an existing file is left untouched; a missing one is written from the table.
-// The file, or each link to it, must be the user's own. Returns whether the file holds this
-// copy's results; shows nothing, so a shut-down without a display can call it.
+// Links on the way must be the user's own, and the file one the user may write. The file is
+// never replaced without the lock: when another copy keeps it (busy), the results stay unsaved
+// for the next save. Shows nothing, so a shut-down without a display can call it.
+enum class HighscoreSave { saved, busy, failed };
+HighscoreSave save_highscores_now();
+// Whether save_highscores_now saved.
 bool save_highscores_quietly();
-// save_highscores_quietly, and when it fails the warning IDS_WRITE_FAILED (the old file stays
-// whole). Run when a result or an import has entered the table, and at shut-down.
+// save_highscores_now, and when it failed the warning IDS_WRITE_FAILED (the old file stays
+// whole); a busy lock only keeps the results for later. Run when a result or an import has
+// entered the table.
 bool save_highscores();
+// The last save, at shut-down: the warning whenever results are still unsaved after it.
+bool save_highscores_at_exit();
 
 // Up to ten rows read from a file in the highscore format, in file order: one per line piece of
 // at most 54 characters (a CR LF, a lone LF or a lone CR ends a line). False when the path is

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "platform/registry.h"
 #include "platform/text_utf8.h"
@@ -18,6 +19,9 @@
 namespace {
 
 using namespace settings_keys;
+
+// How long the writing of a start's defaults waits for another program's lock of the store.
+constexpr int pending_lock_wait_ms = 500;
 
 // Values are read into a 260-byte buffer with its terminator: longer text counts as unreadable.
 constexpr std::size_t value_limit = 259;
@@ -108,6 +112,8 @@ void read_settings() {
 
 void read_settings_deferring_defaults(const std::string& own_data_path) {
     pending = PendingDefaults{};
+    // What a program killed in the middle of a write left in the store's folder.
+    registry_remove_abandoned_files();
     const bool own = !own_data_path.empty();
     // getcwd gives no trailing slash but for the root itself, which is stored as "/", not as "".
     const std::string start_path = default_data_path();
@@ -160,15 +166,23 @@ void read_settings_deferring_defaults(const std::string& own_data_path) {
 }
 
 void write_pending_defaults() {
-    const PendingDefaults written = std::move(pending);
-    pending = PendingDefaults{};
+    if (!pending.marker && !pending.settings_key && pending.values.empty())
+        return;
+    // Another program that keeps the store locked does not hold up the game: what could not be
+    // written stays noted for the next write, and a later start notes it again in any case.
+    const ShortLockWaits short_waits(pending_lock_wait_ms);
     RegistryKey key;
-    if (written.marker)
-        registry_create_key(RegistryRoot::local_machine, version_key_path, key);
-    if (written.settings_key)
-        registry_create_key_with_strings(RegistryRoot::current_user, settings_key_path, written.values, key);
-    else if (!written.values.empty() && registry_open_key(RegistryRoot::current_user, settings_key_path, key))
-        registry_write_strings(key, written.values);
+    if (pending.marker && registry_create_key(RegistryRoot::local_machine, version_key_path, key))
+        pending.marker = false;
+    if (pending.settings_key) {
+        if (registry_create_key_with_strings(RegistryRoot::current_user, settings_key_path, pending.values, key)) {
+            pending.settings_key = false;
+            pending.values.clear();
+        }
+    } else if (!pending.values.empty() && registry_open_key(RegistryRoot::current_user, settings_key_path, key) &&
+               registry_write_strings(key, pending.values)) {
+        pending.values.clear();
+    }
 }
 
 void save_options() {

@@ -10,6 +10,7 @@
 // marker alone: no setup installed it, and the setup must not take any folder for its installation.
 void read_settings_deferring_defaults(const std::string& own_data_path = {});
 
-// Writes what read_settings_deferring_defaults() noted, once; nothing when nothing waits. Every
-// save writes it first, so that a save never finds the settings key missing.
+// Writes what read_settings_deferring_defaults() noted; nothing when nothing waits. Every save
+// writes it first, so that a save never finds the settings key missing. It waits only briefly for
+// another program's lock of the store; what it could not write stays noted for the next call.
 void write_pending_defaults();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/display_check.h"
+#include "platform/file_size_limit.h"
 #include "platform/gdi.h"
 #include "platform/registry.h"
 #include "platform/standard_streams.h"
@@ -20,6 +21,7 @@
 int main(int argc, char** argv) {
     // Before anything opens a file: the display connection must not become standard output.
     fill_closed_standard_streams();
+    take_file_size_limit_as_write_error();
     // Without a display Qt would abort with a core dump; on one it cannot draw on, crash later.
     if (!prepare_display())
         return 1;

@@ -7,9 +7,17 @@
 
 #include "engine/engine.h"
 #include "engine/window_services.h"
+#include "platform/file_lock.h"
 #include "records/highscores.h"
 #include "records/settings.h"
 #include "window/main_window.h"
+
+namespace {
+
+// All the lock waits of the shut-down together.
+constexpr int shutdown_lock_wait_ms = 3000;
+
+}  // namespace
 
 void destroy_main_window() {
     if (main_window.destroyed)
@@ -19,8 +27,12 @@ void destroy_main_window() {
     delete main_window.preview;
     main_window.preview = nullptr;
     release_board();
+    // A logout gives a program a few seconds: the store's and the highscore file's locks are
+    // waited for that long in all, and what another program's lock kept out stays unwritten
+    // (the highscores with their warning).
+    limit_lock_waits(shutdown_lock_wait_ms);
     save_window_rect();
-    save_highscores();
+    save_highscores_at_exit();
     if (main_window.window) {
         auto* layout = static_cast<QVBoxLayout*>(main_window.window->layout());
         delete layout->menuBar();

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The built game killed (SIGKILL) in the middle of play, several times: while pieces drop and
-# while the language switch writes the settings store. After every kill the highscore file is
-# exactly as it was and the store is whole; the next start reads both, and at a normal end the
-# game writes the highscores it read.
-# Usage: kill_e2e.sh KREISLA_BINARY
+# while the language switch writes the settings store, on a slow disk (every fsync waits), so
+# that kills land in the middle of writes. After every kill the highscore file is exactly as it
+# was and the store is whole; the next start reads both and removes the temporaries and lock
+# files the killed one left (and no other name), and at a normal end the game writes the
+# highscores it read. A logout while a running program keeps the store locked ends within a few
+# seconds.
+# Usage: kill_e2e.sh KREISLA_BINARY SLOW_FSYNC_LIBRARY
 set -euo pipefail
 game=$(realpath "$1")
+slow_fsync=$(realpath "$2")
 rounds=6
 . "$(dirname "$0")/lib.sh"
 e2e_init
@@ -23,7 +27,7 @@ cp "$root/work/highs.kla" "$root/highs.before"
 e2e_start_display
 
 start_game() {
-  "$game" >>"$root/game.log" 2>&1 &
+  LD_PRELOAD=$slow_fsync KREISLA_TEST_FSYNC_MS=300 "$game" >>"$root/game.log" 2>&1 &
   game_pid=$!
   e2e_track "$game_pid"
   wid=$(e2e_window_of "$game_pid") || fail "no game window"
@@ -39,8 +43,42 @@ store_whole() {
 
 stored_language() { sed -n 's/^"Language"="\(.*\)"$/\1/p' "$reg"; }
 
+# Names beside the game's files that are no temporaries of a dead copy: they must stay.
+# A process that has ended leaves its number free; the temporaries planted with it are a dead
+# copy's and must go.
+true &
+dead_pid=$!
+wait "$dead_pid"
+mkdir -p "$store_dir"
+planted_store=(".current_user.txt.1-1" ".current_user.txt.notes" "current_user.txt.$dead_pid-1")
+planted_work=(".highs.kla.1-1" ".highs.kla.$dead_pid" ".highs.kla.$dead_pid-1.kept" "notes.txt")
+for name in "${planted_store[@]}"; do echo kept >"$store_dir/$name"; done
+for name in "${planted_work[@]}"; do echo kept >"$root/work/$name"; done
+echo half >"$root/work/.highs.kla.$dead_pid-1"
+echo half >"$root/work/.highs.exp.$dead_pid-2"
+
+store_pattern='(current_user|local_machine)\.txt|\.current_user\.txt\.(1-1|notes)|current_user\.txt\.[0-9]+-1'
+work_pattern='highs\.kla|highs\.exp|\.highs\.kla\.(1-1|[0-9]+|[0-9]+-1\.kept)|notes\.txt'
+
+# What a start leaves beside the files: only their own names, the planted ones untouched. The
+# running copy's own lock and temporary of a write under way ($game_pid, when given) may be there.
+expect_swept() {
+  local name own=${2:-none}
+  for name in $(ls -A "$store_dir" | grep -v -x -E "$store_pattern"); do
+    [[ $name == *".$own-"[0-9]* || ( $name == *.lock && $(head -n 1 "$store_dir/$name" 2>/dev/null) == "$own" ) ]] ||
+      fail "$1: stray file $name beside the settings store"
+  done
+  ls -A "$root/work" | grep -v -x -E "$work_pattern" && fail "$1: stray files in the data directory"
+  for name in "${planted_store[@]}"; do [[ $(cat "$store_dir/$name") == kept ]] || fail "$1: $name was touched"; done
+  for name in "${planted_work[@]}"; do [[ $(cat "$root/work/$name") == kept ]] || fail "$1: $name was touched"; done
+  return 0
+}
+
+left_behind=0
 for round in $(seq "$rounds"); do
   start_game
+  # The killed copy's leftovers are gone once the next one has started.
+  expect_swept "round $round, at the start" "$game_pid"
   xdotool key F2
   # Play and switch the language over and over, until the kill comes.
   (
@@ -63,11 +101,13 @@ for round in $(seq "$rounds"); do
 
   cmp -s "$root/work/highs.kla" "$root/highs.before" || fail "round $round: the highscore file changed"
   store_whole || fail "round $round: the settings store is not whole: $(cat "$reg")"
-  ls "$store_dir" | grep -v -x -E '(current_user|local_machine)\.txt(\.lock)?' &&
-    fail "round $round: stray files beside the settings store"
-  ls "$root/work" | grep -v -x -e highs.kla -e highs.exp && fail "round $round: stray files in the data directory"
-  echo "round $round: killed, files whole, language $(stored_language)"
+  left=$(ls -A "$store_dir" "$root/work" |
+    grep -E '^\.(current_user\.txt|local_machine\.txt|highs\.kla|highs\.exp)\.[0-9]+-[0-9]+$|\.lock$' |
+    grep -c -v -x -E '\.(current_user\.txt|highs\.kla)\.1-1' || true)
+  left_behind=$((left_behind + left))
+  echo "round $round: killed, files whole, language $(stored_language), $left temporaries and locks left"
 done
+echo "left behind by the kills (each removed at the next start): $left_behind"
 
 # The next start reads what the killed one left: the language in the title, the table from the
 # file, and a normal end writes that table back unchanged.
@@ -86,5 +126,40 @@ e2e_forget "$game_pid"
 [ "$rc" = 0 ] || fail "exit code $rc"
 cmp -s "$root/work/highs.kla" "$root/highs.before" || fail "the table read at the start was not written back as it was"
 store_whole || fail "the store is not whole after a normal end"
-ls "$store_dir" | grep -v -x -E '(current_user|local_machine)\.txt' && fail "stray files beside the settings store"
+expect_swept "after a normal end"
+
+# A logout while another running program keeps the store's lock (its lock file kept fresh, as a
+# writer on a hung disk would): the shut-down waits a few seconds in all, not the full wait of
+# every write, and ends with exit code 0.
+python3 - "$store_dir/current_user.txt.lock" <<'PY' &
+import os, socket, sys, time
+path = sys.argv[1]
+name = os.path.basename(os.readlink("/proc/self/exe"))
+with open(path, "w") as lock:
+    lock.write(f"{os.getpid()}\n{name}\n{socket.gethostname()}\n")
+while True:
+    os.utime(path)
+    time.sleep(0.3)
+PY
+holder_pid=$!
+e2e_track "$holder_pid"
+# With the store as the rounds left it, and as on a first start (no settings yet).
+for start in "an existing store" "a first start"; do
+  [[ $start == "a first start" ]] && rm -f "$reg"
+  start_game
+  sleep 1
+  closed=$(date +%s%N)
+  kill -TERM "$game_pid"
+  e2e_wait_gone "$game_pid" 30 || fail "$start: the game did not end on SIGTERM with the store locked"
+  took_ms=$((($(date +%s%N) - closed) / 1000000))
+  rc=0
+  wait "$game_pid" || rc=$?
+  e2e_forget "$game_pid"
+  [ "$rc" = 0 ] || fail "$start: exit code $rc with the store locked"
+  echo "SIGTERM with the store locked by a running program, $start: ended after $took_ms ms"
+  ((took_ms < 4500)) || fail "$start: the shut-down waited $took_ms ms for the store's lock"
+done
+kill "$holder_pid"
+wait "$holder_pid" 2>/dev/null || true
+e2e_forget "$holder_pid"
 echo "kill during play ($E2E_WM): ok"

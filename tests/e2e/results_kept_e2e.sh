@@ -2,10 +2,14 @@
 # Results are on disk from the moment they enter the table: the game killed with SIGKILL after a
 # result keeps it, and two copies of the game on one data directory keep each other's results,
 # whichever closes first, and a second copy that only stood open closes last without erasing
-# the first one's. The file stays ten sorted, well-formed lines.
-# Usage: results_kept_e2e.sh KREISLA_BINARY
+# the first one's. Five copies confirming their names at once on a slow disk (every fsync takes
+# 1.5 s) keep all five. A file-size limit (ulimit -f 0) makes the save fail with its warning,
+# not kill the game, and the result is written once the limit is gone. The file stays ten
+# sorted, well-formed lines.
+# Usage: results_kept_e2e.sh KREISLA_BINARY SLOW_FSYNC_LIBRARY
 set -euo pipefail
 game=$(realpath "$1")
+slow_fsync=$(realpath "$2")
 . "$(dirname "$0")/result_lib.sh"
 e2e_init
 e2e_start_display
@@ -70,4 +74,79 @@ close_game "$pid_a" "$wid_a"
 close_game "$pid_b" "$wid_b"
 expect_names "Played"
 echo "an idle second copy closed last: the result kept"
+# In the game PID with main window WID: a new game, ended at once, its box answered and NAME typed
+# into the highscore dialog, not yet confirmed. Prints the dialog's window.
+name_typed() {
+  local pid=$1 main=$2 name=$3 box dialog
+  e2e_key "$main" F2
+  sleep 1.2
+  e2e_key "$main" F4
+  box=$(e2e_other_window "$pid" "$main") || fail "$name: no game-over box"
+  e2e_key "$box" Return
+  dialog=$(e2e_other_window "$pid" "$main" "$box") || fail "$name: no highscore name dialog"
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  xdotool type --delay 30 "$name"
+  echo "$dialog"
+}
+
+# The number of visible windows of PID.
+windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
+
+# Five copies on a slow disk, their names confirmed within a fraction of a second: each save waits
+# for the copy before it (about 3 s of fsync each), none replaces the file without the lock.
+e2e_seed_table
+pids=() mains=() dialogs=()
+for i in 1 2 3 4 5; do
+  LD_PRELOAD=$slow_fsync KREISLA_TEST_FSYNC_MS=1500 e2e_start_game
+  pids+=("$game_pid") mains+=("$wid")
+done
+for i in 0 1 2 3 4; do
+  dialogs+=("$(name_typed "${pids[i]}" "${mains[i]}" "Slow disk $((i + 1))")")
+done
+confirm=()
+for d in "${dialogs[@]}"; do confirm+=(windowfocus "$d" key Return); done
+started=$(date +%s.%N)
+xdotool "${confirm[@]}"
+# Each copy shows its table once its save is done: a window other than its main window and its
+# name dialog.
+tables=()
+for i in 0 1 2 3 4; do
+  table=
+  for _ in $(seq 400); do
+    table=$(xdotool search --onlyvisible --pid "${pids[i]}" 2>/dev/null | grep -v -x -e "${mains[i]}" -e "${dialogs[i]}" | head -n 1 || true)
+    [[ -n $table ]] && break
+    kill -0 "${pids[i]}" 2>/dev/null || fail "copy $((i + 1)) ended"
+    sleep 0.1
+  done
+  [[ -n $table ]] || fail "copy $((i + 1)) showed no table"
+  tables+=("$table")
+done
+echo "five saves on a slow disk took $(echo "$(date +%s.%N) - $started" | bc) s"
+e2e_shot slow-disk-tables
+for i in 0 1 2 3 4; do e2e_key "${tables[i]}" Return; done
+for i in 0 1 2 3 4; do close_game "${pids[i]}" "${mains[i]}"; done
+expect_names "Slow disk 1" "Slow disk 2" "Slow disk 3" "Slow disk 4" "Slow disk 5"
+echo "five copies saving at once on a slow disk: all five kept"
+
+# A file-size limit of 0 (the soft one, so that the test can lift it): the save after the name fails with the write-failed warning and the game
+# runs on; with the limit lifted the shut-down writes the result.
+e2e_seed_table
+( ulimit -S -f 0; exec env --default-signal=INT,HUP,TERM "$game" ) >/dev/null 2>&1 &
+game_pid=$!
+e2e_track "$game_pid"
+wid=$(e2e_window_of "$game_pid") || fail "no game window under a file-size limit"
+dialog=$(name_typed "$game_pid" "$wid" "Size limit")
+e2e_key "$dialog" Return
+warning=$(e2e_other_window "$game_pid" "$wid") || fail "no warning after the failed save (game alive: $(kill -0 "$game_pid" 2>/dev/null && echo yes || echo no))"
+sleep 0.3
+e2e_shot size-limit-warning
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended at the save"
+e2e_table_has "Size limit" && fail "written past the file-size limit"
+e2e_key "$warning" Return
+table=$(e2e_other_window "$game_pid" "$wid") || fail "no highscore table after the warning"
+e2e_key "$table" Return
+prlimit --pid "$game_pid" --fsize=unlimited
+close_game "$game_pid" "$wid"
+expect_names "Size limit"
+echo "a file-size limit at the save: warned, the game ran on, the result written later"
 echo "results kept ($E2E_WM): ok"

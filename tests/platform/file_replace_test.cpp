@@ -1,8 +1,10 @@
-// Atomic replacement: whole or not at all, permissions kept, only through the user's own links.
+// Atomic replacement: whole or not at all, permissions kept, only through the user's own links,
+// and what a killed writer left beside the file removed.
 #include "platform/file_replace.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -76,8 +78,9 @@ TEST(platform_file_replace, AFullDiskLeavesTheOldFileWhole) {
     }
 }
 
-// The user's own links are written through, so a file kept elsewhere stays there; a link or a
-// file of another user is never written (the protected-links rule of shared directories).
+// The user's own links are written through, so a file kept elsewhere stays there; a link of
+// another user is never followed (the protected-links rule of shared directories), and a file of
+// another user at its end is written where the user may write it.
 TEST(platform_file_replace, OnlyTheUsersOwnLinksAndFilesAreWritten) {
     const struct {
         const char* what;
@@ -89,7 +92,7 @@ TEST(platform_file_replace, OnlyTheUsersOwnLinksAndFilesAreWritten) {
         {"the user's link to the user's file", false, false, false, true},
         {"the user's two links to the user's file", false, false, true, true},
         {"another user's link to the user's file", true, false, false, false},
-        {"the user's link to another user's file", false, true, false, false},
+        {"the user's link to another user's file (mode 644, written by root's rights)", false, true, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,18 +127,79 @@ TEST(platform_file_replace, OnlyTheUsersOwnLinksAndFilesAreWritten) {
     }
 }
 
-TEST(platform_file_replace, AFileOfAnotherUserIsNotReplaced) {
+// Another user's file: the normal permissions decide, but in a world-writable sticky directory
+// (where it may have been put for the user to write over) it is refused, as the kernel's
+// protected-regular rule refuses it.
+TEST(platform_file_replace, AFileOfAnotherUserIsWrittenWhereThePermissionsAllow) {
     if (geteuid() != 0)
-        GTEST_SKIP() << "giving a file to another user needs root";
+        GTEST_SKIP() << "a second user needs root";
+    const struct {
+        const char* what;
+        fs::perms directory;
+        mode_t file;
+        bool written;
+    } cases[] = {
+        {"writable, in a shared directory without the sticky bit", fs::perms(0777), 0666, true},
+        {"read-only for the user", fs::perms(0777), 0644, false},
+        {"writable, in a world-writable sticky directory", fs::perms(01777), 0666, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home;
+        fs::permissions(home.root, fs::perms(0711));
+        const fs::path dir = home.root / "shared";
+        fs::create_directory(dir);
+        fs::permissions(dir, c.directory);
+        const fs::path file = dir / "scores";
+        write_bytes(file, "theirs");
+        ASSERT_EQ(::chmod(file.c_str(), c.file), 0);  // root's file; the writer below is another user
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(other_user) != 0 || ::setuid(other_user) != 0)
+                ::_exit(2);
+            ::_exit(file_replace(file.string(), "mine") ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.written ? 1 : 0);
+        EXPECT_EQ(read_bytes(file), c.written ? "mine" : "theirs");
+        EXPECT_EQ(directory_names(dir), std::vector<std::string>{"scores"});
+    }
+}
+
+// What a writer killed in the middle leaves beside the file: its temporaries go at the next
+// start once its process is gone; a running writer's, other names and other kinds stay.
+TEST(platform_file_replace, AbandonedTemporariesAreRemovedAndNothingElse) {
     TempHome home;
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone), live = std::to_string(::getppid());
     const fs::path file = home.work / "scores";
-    write_bytes(file, "theirs");
-    ASSERT_EQ(::chown(file.c_str(), other_user, other_user), 0);
-    EXPECT_FALSE(file_replace(file.string(), "mine"));
-    EXPECT_EQ(read_bytes(file), "theirs");
-    struct stat st {};
-    ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, other_user);
+    write_bytes(file, "kept");
+    const std::vector<std::string> abandoned = {".scores." + dead + "-1", ".scores." + dead + "-27"};
+    const std::vector<std::string> kept = {
+        ".scores." + live + "-1",  // a writer that still runs
+        ".scores." + dead,  ".scores." + dead + "-", ".scores." + dead + "-1x", ".scores.x-1",
+        ".other." + dead + "-1", "scores." + dead + "-1", ".scores." + dead + "-1.bak",
+    };
+    for (const std::string& name : abandoned)
+        write_bytes(home.work / name, "half");
+    for (const std::string& name : kept)
+        write_bytes(home.work / name, "other");
+    fs::create_directory(home.work / (".scores." + dead + "-3"));  // not a file
+
+    EXPECT_EQ(remove_abandoned_temporaries(file.string()), 2);
+    std::vector<std::string> expected = kept;
+    expected.push_back("scores");
+    expected.push_back(".scores." + dead + "-3");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(directory_names(home.work), expected);
+    EXPECT_EQ(read_bytes(file), "kept");
 }
 
 TEST(platform_file_replace, ADirectoryNameThatIsNoUtf8IsWrittenByItsBytes) {

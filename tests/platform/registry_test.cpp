@@ -1,9 +1,14 @@
-// The registry store: keys and values, names of any case and bytes, two programs, damaged files.
+// The registry store: keys and values, names of any case and bytes, two programs, damaged files,
+// what a killed writer left, a lock wait bounded by a shut-down.
 #include "platform/registry.h"
+
+#include <QLockFile>
+#include <QString>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <pwd.h>
@@ -12,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/file_lock.h"
+#include "tests/support/fault_injection.h"
 #include "tests/support/temp_home.h"
 
 namespace fs = std::filesystem;
@@ -478,4 +485,58 @@ TEST(platform_registry, AKeyIsCreatedWithItsValuesInOneTransaction) {
         EXPECT_FALSE(key_exists(user, "Software"));
         EXPECT_FALSE(fs::exists(registry_file_path(user)));
     }
+}
+
+// What a writer killed in the middle of a transaction left in the store's folder goes at the
+// next start: its temporary and its lock file once its process is gone. A running writer's lock
+// and every other name stay.
+TEST(platform_registry, AbandonedTemporariesAndLocksAreRemoved) {
+    TempHome home;
+    RegistryKey key;
+    ASSERT_TRUE(registry_create_key(user, "Software\\Kept", key));
+    const fs::path file = registry_file_path(user);
+    const fs::path folder = file.parent_path();
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone);
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    // A lock file as the store's lock writes it: process id, program name, host.
+    write_bytes(folder / "current_user.txt.lock", dead + "\nkreisla\n" + host + "\n");
+    write_bytes(folder / (".current_user.txt." + dead + "-4"), "half");
+    write_bytes(folder / (".local_machine.txt." + dead + "-1"), "half");
+    write_bytes(folder / "notes.txt", "the user's");
+    write_bytes(folder / (".current_user.txt." + std::to_string(::getpid()) + "-9"), "a running writer's");
+
+    registry_remove_abandoned_files();
+    EXPECT_EQ(directory_names(folder), (std::vector<std::string>{".current_user.txt." + std::to_string(::getpid()) + "-9",
+                                                                 "current_user.txt", "notes.txt"}));
+    EXPECT_TRUE(key_exists(user, "Software\\Kept"));
+}
+
+// A lock that a running program keeps is waited for only until the process's lock-wait limit
+// (a shut-down sets it): the write then fails at once instead of after the usual wait.
+TEST(platform_registry, ALockWaitEndsAtTheProcesssLimit) {
+    TempHome home;
+    RegistryKey key;
+    ASSERT_TRUE(registry_create_key(user, "Software\\Kept", key));
+    QLockFile held(QString::fromStdString(registry_file_path(user) + ".lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        limit_lock_waits(300);
+        const auto start = std::chrono::steady_clock::now();
+        const bool written = registry_write_string(key, "Name", "value");
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        ::_exit(written ? 1 : ms > 1500 ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: written under another's lock, 2: waited past the limit";
 }

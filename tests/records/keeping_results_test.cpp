@@ -1,8 +1,10 @@
-// Results that must survive: two copies of the game writing one highscore file, links planted by
-// another user, a data directory whose name is no UTF-8, a save that failed once.
+// Results that must survive: two copies of the game writing one highscore file (a lock held for
+// seconds, a lock that cannot be had), links planted by another user, another user's file,
+// placeholders of a short file, a data directory whose name is no UTF-8, a save that failed once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -138,39 +140,111 @@ TEST(records_keeping_results, ACopyThatEnteredNothingLeavesAnOddFileAsItIs) {
 }
 
 // While another copy holds the lock and rewrites the file, a save waits for it and then enters
-// its result into what that copy wrote.
+// its result into what that copy wrote: for milliseconds, and for seconds on a slow disk (past
+// the plain wait, as long as the holder runs).
 TEST(records_keeping_results, ASaveWaitsForAnotherCopyThatIsWritingTheFile) {
+    for (const int hold_ms : {300, 7000}) {
+        SCOPED_TRACE("held for " + std::to_string(hold_ms) + " ms");
+        Home h;
+        load_highscores();
+        ASSERT_TRUE(save_highscores());
+        load_highscores();
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t other = ::fork();
+        ASSERT_GE(other, 0);
+        if (other == 0) {
+            DirectoryLock lock;
+            const bool locked = lock_directory(h.home.work.string(), 1000, lock);
+            const char byte = locked ? '1' : '0';
+            (void)!::write(ready[1], &byte, 1);
+            ::usleep(static_cast<useconds_t>(hold_ms) * 1000);
+            // The other copy's save, as it reaches the disk while it holds the lock.
+            HighscoreTable theirs = highscores;
+            enter_result(theirs, HighscoreEntry{make_highscore_name("Other"), 9000, 4});
+            write_bytes(h.file(), highscore_file_bytes(theirs));
+            ::_exit(0);
+        }
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ASSERT_EQ(byte, '1') << "the other copy got the lock";
+        ASSERT_TRUE(insert_result("Mine", 800, 1));
+        EXPECT_TRUE(save_highscores());
+        int status = 0;
+        ASSERT_EQ(::waitpid(other, &status, 0), other);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        const std::vector<std::string> names = names_in_file(h.file());
+        EXPECT_TRUE(contains(names, "Other"));
+        EXPECT_TRUE(contains(names, "Mine"));
+        EXPECT_TRUE(shown_messages.empty());
+    }
+}
+
+// A holder that does not work (stopped here) keeps the lock past the wait: the save does not
+// replace the file without it. The result stays unsaved without a warning, the next save puts
+// it in, and only a shut-down that still cannot save it warns.
+TEST(records_keeping_results, ALockThatCannotBeHadKeepsTheResultForALaterSave) {
     Home h;
-    ASSERT_TRUE(save_highscores());
     load_highscores();
+    ASSERT_TRUE(save_highscores());
+    const std::string before = read_bytes(h.file());
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
-    const pid_t other = ::fork();
-    ASSERT_GE(other, 0);
-    if (other == 0) {
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
         DirectoryLock lock;
-        const bool locked = lock_directory(h.home.work.string(), 1000, lock);
-        const char byte = locked ? '1' : '0';
+        const char byte = lock_directory(h.home.work.string(), 1000, lock) ? '1' : '0';
         (void)!::write(ready[1], &byte, 1);
-        ::usleep(300 * 1000);
-        // The other copy's save, as it reaches the disk while it holds the lock.
-        HighscoreTable theirs = highscores;
-        enter_result(theirs, HighscoreEntry{make_highscore_name("Other"), 9000, 4});
-        write_bytes(h.file(), highscore_file_bytes(theirs));
-        ::_exit(0);
+        // A process group left without its parent's group gets SIGHUP and SIGCONT for a stopped
+        // member: it stops again.
+        ::signal(SIGHUP, SIG_IGN);
+        for (;;)
+            ::raise(SIGSTOP);
     }
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ASSERT_EQ(byte, '1') << "the other copy got the lock";
-    ASSERT_TRUE(insert_result("Mine", 800, 1));
-    EXPECT_TRUE(save_highscores());
-    int status = 0;
-    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ASSERT_EQ(byte, '1');
     ::close(ready[0]);
     ::close(ready[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, WUNTRACED), holder);
+    ASSERT_TRUE(WIFSTOPPED(status));
+
+    ASSERT_TRUE(insert_result("Anna", 3000, 2));
+    EXPECT_EQ(save_highscores_now(), HighscoreSave::busy);
+    EXPECT_FALSE(save_highscores());
+    EXPECT_TRUE(shown_messages.empty()) << "no warning while a later save may still succeed";
+    EXPECT_EQ(read_bytes(h.file()), before) << "not replaced without the lock";
+    EXPECT_EQ(unsaved_results.size(), 1u);
+    EXPECT_FALSE(save_highscores_at_exit());
+    ASSERT_EQ(shown_messages.size(), 1u) << "unsaved at the end: the warning";
+    EXPECT_EQ(shown_messages[0].text, "File error: Highscores could not be written !");
+
+    ::kill(holder, SIGKILL);
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(save_highscores_at_exit());
+    EXPECT_EQ(names_in_file(h.file())[0], "Anna");
+}
+
+// A file with missing lines, loaded in German: the save that enters a result after a switch to
+// English fills the missing lines with the placeholders as they were made, in German.
+TEST(records_keeping_results, PlaceholdersKeepTheirLanguageThroughTheMerge) {
+    Home h(1);
+    std::string three;
+    for (const char* name : {"Anna", "Bert", "Carl"})
+        three += std::string(name) + std::string(26, ' ') + "00000000000000005000002\r\n";
+    write_bytes(h.file(), three);
+    load_highscores();
+    settings.german = 0;
+    ASSERT_TRUE(insert_result("Dora", 700, 1));
+    ASSERT_TRUE(save_highscores());
     const std::vector<std::string> names = names_in_file(h.file());
-    EXPECT_TRUE(contains(names, "Other"));
-    EXPECT_TRUE(contains(names, "Mine"));
+    for (const std::string& name : names)
+        EXPECT_NE(name, "Not used");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Noch nicht belegt"), 6) << "seven made, one dropped";
+    EXPECT_TRUE(contains(names, "Dora"));
 }
 
 // Two copies that run at once, each saving after every result as the game does: all ten
@@ -246,6 +320,32 @@ TEST(records_keeping_results, LinksPlantedByAnotherUserAreNotWrittenThrough) {
             }
             EXPECT_TRUE(fs::is_symlink(h.home.work / name));
         }
+    }
+}
+
+// Another user's file that the player may write, in the player's own directory, is written
+// (and an exit with nothing entered shows nothing); the same in a world-writable sticky
+// directory, where it may have been put for the player to write over, is refused.
+TEST(records_keeping_results, AnotherUsersFileIsWrittenWhereThePermissionsAllow) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    for (const bool sticky : {false, true}) {
+        SCOPED_TRACE(sticky ? "a world-writable sticky directory" : "the player's own directory");
+        Home h;
+        if (sticky) {
+            fs::permissions(h.home.work, fs::perms(01777));
+        }
+        load_highscores();
+        ASSERT_TRUE(save_highscores());
+        ASSERT_EQ(::chown(h.file().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(h.file().c_str(), 0666), 0);
+        load_highscores();
+        EXPECT_TRUE(save_highscores_at_exit()) << "nothing entered, nothing to write";
+        EXPECT_TRUE(shown_messages.empty());
+        ASSERT_TRUE(insert_result("Anna", 3000, 2));
+        EXPECT_EQ(save_highscores_at_exit(), !sticky);
+        EXPECT_EQ(contains(names_in_file(h.file()), "Anna"), !sticky);
+        EXPECT_EQ(shown_messages.size(), sticky ? 1u : 0u);
     }
 }
 

@@ -1,11 +1,18 @@
-// The settings in the registry store: defaults, exact texts, the data path, bounded values.
+// The settings in the registry store: defaults, exact texts, the data path, bounded values, a
+// first start that meets a locked store.
 #include "records/settings.h"
 
 #include <gtest/gtest.h>
 
+#include <QLockFile>
+#include <QString>
+
+#include <chrono>
+
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -370,4 +377,27 @@ TEST(records_settings, StartsWithDefaultsWhenTheStoreCannotBeWritten) {
     EXPECT_EQ(settings.german, 1);
     EXPECT_EQ(settings.dimensions, 21);
     EXPECT_EQ(settings.window_rect.right, 400);
+}
+
+// A first start while another running program keeps the store locked: the defaults wait only
+// briefly for it, stay noted, and the next save writes them with its own value.
+TEST(records_settings, DefaultsThatMeetALockedStoreAreWrittenByTheNextSave) {
+    TempHome home;
+    settings = Settings{};
+    read_settings_deferring_defaults();
+    fs::create_directories(fs::path(registry_file_path(RegistryRoot::current_user)).parent_path());
+    auto held = std::make_unique<QLockFile>(QString::fromStdString(registry_file_path(RegistryRoot::current_user) + ".lock"));
+    ASSERT_TRUE(held->tryLock(0));
+    const auto started = std::chrono::steady_clock::now();
+    write_pending_defaults();
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(waited, std::chrono::milliseconds(1500)) << "the game stands still no longer than that";
+    EXPECT_EQ(stored("Language"), "<absent>");
+    held.reset();
+
+    settings.window_rect = WindowRect{20, 30, 410, 496};
+    save_window_rect();
+    EXPECT_EQ(stored("LastPos"), "00020,00030,00410,00496");
+    EXPECT_EQ(stored("Language"), "Deutsch");
+    EXPECT_EQ(stored("Options"), "00001,00003,00021,00001,00005");
 }
