@@ -84,13 +84,9 @@ name_typed() {
   box=$(e2e_other_window "$pid" "$main") || fail "$name: no game-over box"
   e2e_key "$box" Return
   dialog=$(e2e_other_window "$pid" "$main" "$box") || fail "$name: no highscore name dialog"
-  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-  xdotool type --delay 30 "$name"
+  e2e_type "$dialog" "$name"
   echo "$dialog"
 }
-
-# The number of visible windows of PID.
-windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
 
 # Five copies on a slow disk, their names confirmed within a fraction of a second: each save waits
 # for the copy before it (about 3 s of fsync each), none replaces the file without the lock.
@@ -103,17 +99,21 @@ done
 for i in 0 1 2 3 4; do
   dialogs+=("$(name_typed "${pids[i]}" "${mains[i]}" "Slow disk $((i + 1))")")
 done
-confirm=()
-for d in "${dialogs[@]}"; do confirm+=(windowfocus "$d" key Return); done
 started=$(date +%s.%N)
-xdotool "${confirm[@]}"
+if [[ $E2E_WM == sway ]]; then
+  for d in "${dialogs[@]}"; do e2e_key "$d" Return; done
+else
+  confirm=()
+  for d in "${dialogs[@]}"; do confirm+=(windowfocus "$d" key Return); done
+  xdotool "${confirm[@]}"   # all five within a fraction of a second
+fi
 # Each copy shows its table once its save is done: a window other than its main window and its
 # name dialog.
 tables=()
 for i in 0 1 2 3 4; do
   table=
   for _ in $(seq 400); do
-    table=$(xdotool search --onlyvisible --pid "${pids[i]}" 2>/dev/null | grep -v -x -e "${mains[i]}" -e "${dialogs[i]}" | head -n 1 || true)
+    table=$(e2e_windows_of "${pids[i]}" | grep -v -x -e "${mains[i]}" -e "${dialogs[i]}" | head -n 1 || true)
     [[ -n $table ]] && break
     kill -0 "${pids[i]}" 2>/dev/null || fail "copy $((i + 1)) ended"
     sleep 0.1
@@ -131,7 +131,7 @@ echo "five copies saving at once on a slow disk: all five kept"
 # A file-size limit of 0 (the soft one, so that the test can lift it): the save after the name fails with the write-failed warning and the game
 # runs on; with the limit lifted the shut-down writes the result.
 e2e_seed_table
-( ulimit -S -f 0; exec env --default-signal=INT,HUP,TERM "$game" ) >/dev/null 2>&1 &
+( ulimit -S -f 0; e2e_run env --default-signal=INT,HUP,TERM "$game" ) >/dev/null 2>&1 &
 game_pid=$!
 e2e_track "$game_pid"
 wid=$(e2e_window_of "$game_pid") || fail "no game window under a file-size limit"
