@@ -142,14 +142,19 @@ echo "$keys keys, $games games, $answered boxes answered, CPU $(cpu_seconds) s i
 [ $((rss_end - ${baseline:-$rss_end})) -le "$rss_bound_kib" ] ||
   fail "resident memory grew by $((rss_end - baseline)) KiB after the warm-up"
 
-# A normal end: the files are written and whole.
-answer_modals || true
-focus_main
-send alt+F4
-for _ in $(seq 100); do
-  kill -0 "$game_pid" 2>/dev/null || break
+# A normal end: the files are written and whole. Under a window manager Alt+F4 closes the window
+# that has the focus: when a game ends just then, that is its box, and the game runs on, so the
+# key is pressed again, as a player would, up to three times.
+for attempt in 1 2 3; do
   answer_modals || true
-  sleep 0.1
+  focus_main
+  send alt+F4
+  for _ in $(seq 50); do
+    kill -0 "$game_pid" 2>/dev/null || break 2
+    answer_modals || true
+    sleep 0.1
+  done
+  echo "Alt+F4 (attempt $attempt): the game still runs"
 done
 kill -0 "$game_pid" 2>/dev/null && fail "the game did not end on Alt+F4"
 rc=0
