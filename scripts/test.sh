@@ -5,6 +5,8 @@
 #   KREISLA_WERROR         ON: compiler warnings are errors (CI)
 #   KREISLA_BENCH          OFF: leave the benchmarks out of the build (CI)
 #   KREISLA_TEST_EXCLUDE   the labels of the tests left out ('^soak$')
+#   KREISLA_TEST_JOBS      tests run at once (the number of processors; the end-to-end tests
+#                          mostly wait for the game, so CI runs twice as many)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -12,4 +14,4 @@ build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKREISLA_WERROR="${KREISLA_WERROR:-OFF}" \
     -DKREISLA_BENCH="${KREISLA_BENCH:-ON}" >/dev/null
 cmake --build "$build"
-ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" -LE "${KREISLA_TEST_EXCLUDE:-^soak\$}"
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "${KREISLA_TEST_JOBS:-$(nproc)}" -LE "${KREISLA_TEST_EXCLUDE:-^soak\$}"
