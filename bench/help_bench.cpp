@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/help_viewer.h"
+#include "platform/help/help_viewer.h"
 #include "tests/platform/hostile_help_files.h"
 #include "tests/support/temp_home.h"
 

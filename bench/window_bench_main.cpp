@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
-#include "platform/gdi.h"
-#include "platform/registry.h"
+#include "platform/drawing/gdi.h"
+#include "platform/registry/registry.h"
 #include "records/highscores.h"
 #include "records/settings.h"
 #include "records/settings_keys.h"

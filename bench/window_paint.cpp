@@ -16,7 +16,7 @@
 
 #include "engine/engine.h"
 #include "engine/window_services.h"
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 #include "window/board_painter.h"
 #include "window/game_window.h"
 #include "window/layout.h"

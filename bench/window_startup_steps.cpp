@@ -27,8 +27,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/gdi.h"
-#include "platform/registry.h"
+#include "platform/drawing/gdi.h"
+#include "platform/registry/registry.h"
 #include "records/highscores.h"
 #include "records/settings.h"
 #include "records/settings_keys.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/shell_desktop_entry.h"
-#include "platform/text_utf8.h"
+#include "platform/shell/shell_desktop_entry.h"
+#include "platform/files/text_utf8.h"
 
 namespace {
 

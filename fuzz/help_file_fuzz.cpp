@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/help_file.h"
+#include "platform/help/help_file.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/message_box.h"
+#include "platform/dialogs/message_box.h"
 #include "records/highscore_import.h"
 #include "records/highscores.h"
 #include "records/settings.h"

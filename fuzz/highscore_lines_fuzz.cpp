@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/text_utf8.h"
+#include "platform/files/text_utf8.h"
 #include "records/highscores.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/registry_format.h"
-#include "platform/text_utf8.h"
+#include "platform/registry/registry_format.h"
+#include "platform/files/text_utf8.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/message_box.h"
-#include "platform/registry.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/registry/registry.h"
 #include "records/settings.h"
 #include "records/settings_keys.h"
 

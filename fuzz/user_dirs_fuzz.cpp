@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/shell_folders.h"
+#include "platform/shell/shell_folders.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::home();

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "platform/file_replace.h"
-#include "platform/file_system.h"
+#include "platform/files/file_replace.h"
+#include "platform/files/file_system.h"
 #include "records/settings.h"
 
 std::string export_file_path() { return file_join(settings.data_path, "highs.exp"); }

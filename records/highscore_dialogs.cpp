@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dialog.h"
+#include "platform/dialogs/dialog.h"
 #include "records/dialog_context.h"
 #include "records/game_text.h"
 #include "records/highscore_import.h"

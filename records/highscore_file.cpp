@@ -4,11 +4,11 @@
 #include <climits>
 #include <cstdio>
 
-#include "platform/file_lock.h"
-#include "platform/file_read.h"
-#include "platform/file_replace.h"
-#include "platform/file_system.h"
-#include "platform/message_box.h"
+#include "platform/files/file_lock.h"
+#include "platform/files/file_read.h"
+#include "platform/files/file_replace.h"
+#include "platform/files/file_system.h"
+#include "platform/dialogs/message_box.h"
 #include "records/dialog_context.h"
 #include "records/game_text.h"
 #include "records/highscores.h"

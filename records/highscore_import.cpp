@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/open_file_dialog.h"
-#include "platform/file_system.h"
+#include "platform/dialogs/open_file_dialog.h"
+#include "platform/files/file_system.h"
 #include "records/highscores.h"
 #include "records/settings.h"
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/dialog.h"
-#include "platform/message_box.h"
+#include "platform/dialogs/dialog.h"
+#include "platform/dialogs/message_box.h"
 #include "records/dialog_context.h"
 #include "records/export_file.h"
 #include "records/game_text.h"

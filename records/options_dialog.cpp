@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/dialog.h"
+#include "platform/dialogs/dialog.h"
 #include "records/dialog_context.h"
 #include "records/settings.h"
 #include "resources/ids.h"

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file_lock.h"
-#include "platform/file_system.h"
-#include "platform/registry.h"
-#include "platform/text_utf8.h"
+#include "platform/files/file_lock.h"
+#include "platform/files/file_system.h"
+#include "platform/registry/registry.h"
+#include "platform/files/text_utf8.h"
 #include "records/number_field.h"
 #include "records/settings.h"
 #include "records/settings_keys.h"

@@ -2,7 +2,7 @@
 // The About dialog (116), one template for both languages.
 #include <span>
 
-#include "platform/dialog.h"
+#include "platform/dialogs/dialog.h"
 
 const DialogTemplate& about_template();
 std::span<const DialogControl> about_controls();

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <span>
 
-#include "platform/dialog.h"
+#include "platform/dialogs/dialog.h"
 
 const DialogTemplate& new_highscore_template(bool german);
 std::span<const DialogControl> new_highscore_controls(bool german);

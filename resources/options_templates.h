@@ -2,7 +2,7 @@
 // The options dialog: 122 German, 123 English.
 #include <span>
 
-#include "platform/dialog.h"
+#include "platform/dialogs/dialog.h"
 
 const DialogTemplate& options_template(bool german);
 std::span<const DialogControl> options_controls(bool german);

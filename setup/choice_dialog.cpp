@@ -1,7 +1,7 @@
 // The choice dialog over an existing installation: update, remove or cancel.
 #include "setup/choice_dialog.h"
 
-#include "platform/dialog.h"
+#include "platform/dialogs/dialog.h"
 #include "setup/setup_ids.h"
 #include "setup/setup_state.h"
 

@@ -1,9 +1,9 @@
 // Installing and removing the game's icon in the user's icon theme.
 #include "setup/game_icon.h"
 
-#include "platform/file_copy.h"
-#include "platform/file_system.h"
-#include "platform/shell_folders.h"
+#include "platform/files/file_copy.h"
+#include "platform/files/file_system.h"
+#include "platform/shell/shell_folders.h"
 
 #include <QDir>
 #include <QFile>

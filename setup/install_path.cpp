@@ -1,9 +1,9 @@
 // The proposed installation directory, and what the typed text becomes.
 #include "setup/install_path.h"
 
-#include "platform/file_system.h"
-#include "platform/shell_folders.h"
-#include "platform/text_utf8.h"
+#include "platform/files/file_system.h"
+#include "platform/shell/shell_folders.h"
+#include "platform/files/text_utf8.h"
 
 #include <algorithm>
 #include <cerrno>

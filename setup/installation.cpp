@@ -1,12 +1,12 @@
 // An installation or an update: the keys, the default settings and the copies, all checked first.
 #include "setup/installation.h"
 
-#include "platform/file_copy.h"
-#include "platform/file_read.h"
-#include "platform/file_system.h"
-#include "platform/registry.h"
-#include "platform/shell_names.h"
-#include "platform/text_utf8.h"
+#include "platform/files/file_copy.h"
+#include "platform/files/file_read.h"
+#include "platform/files/file_system.h"
+#include "platform/registry/registry.h"
+#include "platform/shell/shell_names.h"
+#include "platform/files/text_utf8.h"
 #include "setup/leftover_copies.h"
 #include "setup/removal.h"
 #include "setup/setup_ids.h"

@@ -1,9 +1,9 @@
 // Finding the setup's own installation behind the registry keys it shares with the game.
 #include "setup/installed_copy.h"
 
-#include "platform/file_system.h"
-#include "platform/registry.h"
-#include "platform/text_utf8.h"
+#include "platform/files/file_system.h"
+#include "platform/registry/registry.h"
+#include "platform/files/text_utf8.h"
 #include "setup/setup_registry.h"
 
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // The language dialog: English or German for the setup and the game.
 #include "setup/language_dialog.h"
 
-#include "platform/dialog.h"
+#include "platform/dialogs/dialog.h"
 #include "setup/setup_ids.h"
 #include "setup/setup_state.h"
 

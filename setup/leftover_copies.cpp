@@ -1,9 +1,9 @@
 // Sweeping an update's hidden copies left by a setup that was killed before it ended.
 #include "setup/leftover_copies.h"
 
-#include "platform/file_copy.h"
-#include "platform/file_system.h"
-#include "platform/shell_names.h"
+#include "platform/files/file_copy.h"
+#include "platform/files/file_system.h"
+#include "platform/shell/shell_names.h"
 #include "setup/installation.h"
 
 #include <cerrno>

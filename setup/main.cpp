@@ -1,11 +1,11 @@
 // The setup program of Kreisla '97 / Whirlytiles '97: installs the game from its distribution's
 // directory (its own, or the one it is started in), or updates or removes an installation. It
 // reads no command line.
-#include "platform/display_check.h"
-#include "platform/file_size_limit.h"
-#include "platform/gdi.h"
-#include "platform/registry.h"
-#include "platform/standard_streams.h"
+#include "platform/session/display_check.h"
+#include "platform/session/file_size_limit.h"
+#include "platform/drawing/gdi.h"
+#include "platform/registry/registry.h"
+#include "platform/session/standard_streams.h"
 #include "setup/setup_flow.h"
 #include "setup/setup_icon.h"
 #include "setup/setup_registry.h"

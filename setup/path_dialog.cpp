@@ -1,9 +1,9 @@
 // The path dialog: the installation directory and the help files to install.
 #include "setup/path_dialog.h"
 
-#include "platform/dialog.h"
-#include "platform/file_system.h"
-#include "platform/message_box.h"
+#include "platform/dialogs/dialog.h"
+#include "platform/files/file_system.h"
+#include "platform/dialogs/message_box.h"
 #include "setup/install_path.h"
 #include "setup/setup_ids.h"
 #include "setup/setup_message.h"

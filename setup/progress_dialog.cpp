@@ -1,7 +1,7 @@
 // The progress dialog that runs the installation or update as soon as it is shown.
 #include "setup/progress_dialog.h"
 
-#include "platform/dialog.h"
+#include "platform/dialogs/dialog.h"
 #include "setup/installation.h"
 #include "setup/setup_icon.h"
 #include "setup/setup_ids.h"

@@ -1,12 +1,12 @@
 // Removing an installation: its keys, its files and its launchers, never a file of the user's.
 #include "setup/removal.h"
 
-#include "platform/file_system.h"
-#include "platform/registry.h"
-#include "platform/shell_folders.h"
-#include "platform/shell_names.h"
-#include "platform/shell_trash.h"
-#include "platform/text_utf8.h"
+#include "platform/files/file_system.h"
+#include "platform/registry/registry.h"
+#include "platform/shell/shell_folders.h"
+#include "platform/shell/shell_names.h"
+#include "platform/shell/shell_trash.h"
+#include "platform/files/text_utf8.h"
 #include "setup/game_icon.h"
 #include "setup/installed_copy.h"
 #include "setup/leftover_copies.h"

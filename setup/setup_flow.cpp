@@ -1,9 +1,9 @@
 // The setup program from start to end: the mode, then its dialogs in order.
 #include "setup/setup_flow.h"
 
-#include "platform/file_system.h"
-#include "platform/message_box.h"
-#include "platform/shell_names.h"
+#include "platform/files/file_system.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/shell/shell_names.h"
 #include "setup/button_language.h"
 #include "setup/choice_dialog.h"
 #include "setup/installed_copy.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The setup program's message boxes: texts from its own string table, in its language.
-#include "platform/message_box.h"
+#include "platform/dialogs/message_box.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
 // Reading the registry keys the setup shares with the game.
 #include "setup/setup_registry.h"
 
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The shortcut dialog: which launchers to make.
 #include "setup/shortcut_dialog.h"
 
-#include "platform/dialog.h"
+#include "platform/dialogs/dialog.h"
 #include "setup/setup_ids.h"
 #include "setup/setup_state.h"
 #include "setup/shortcuts.h"

@@ -1,8 +1,8 @@
 // Making the launchers for the installed game.
 #include "setup/shortcuts.h"
 
-#include "platform/shell_desktop_entry.h"
-#include "platform/shell_names.h"
+#include "platform/shell/shell_desktop_entry.h"
+#include "platform/shell/shell_names.h"
 #include "setup/game_icon.h"
 #include "setup/setup_state.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Launchers for the installed game.
-#include "platform/shell_folders.h"
+#include "platform/shell/shell_folders.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <array>
 
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 
 class QPainter;
 class QRegion;

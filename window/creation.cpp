@@ -10,7 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/window_services.h"
-#include "platform/window_focus.h"
+#include "platform/windows/window_focus.h"
 #include "records/dialog_context.h"
 #include "records/settings.h"
 #include "resources/asset_paths.h"

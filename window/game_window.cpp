@@ -15,8 +15,8 @@
 #include <cstddef>
 
 #include "engine/engine.h"
-#include "platform/window_focus.h"
-#include "platform/window_placement.h"
+#include "platform/windows/window_focus.h"
+#include "platform/windows/window_placement.h"
 #include "records/settings.h"
 #include "records/settings_store.h"
 #include "resources/ids.h"

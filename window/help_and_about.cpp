@@ -3,8 +3,8 @@
 
 #include <QString>
 
-#include "platform/dialog.h"
-#include "platform/help_viewer.h"
+#include "platform/dialogs/dialog.h"
+#include "platform/help/help_viewer.h"
 #include "records/settings.h"
 #include "resources/about_template.h"
 #include "window/main_window.h"

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/display_check.h"
-#include "platform/file_size_limit.h"
-#include "platform/gdi.h"
-#include "platform/registry.h"
-#include "platform/standard_streams.h"
+#include "platform/session/display_check.h"
+#include "platform/session/file_size_limit.h"
+#include "platform/drawing/gdi.h"
+#include "platform/registry/registry.h"
+#include "platform/session/standard_streams.h"
 #include "records/highscores.h"
 #include "records/settings.h"
 #include "records/settings_keys.h"

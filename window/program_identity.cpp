@@ -11,8 +11,8 @@
 #include <QGuiApplication>
 #include <QString>
 
-#include "platform/file_system.h"
-#include "platform/shell_folders.h"
+#include "platform/files/file_system.h"
+#include "platform/shell/shell_folders.h"
 #include "records/settings.h"
 
 #ifndef KREISLA_PACKAGED_PROGRAM

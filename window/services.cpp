@@ -2,7 +2,7 @@
 // of the window, the records or the platform that does the work.
 #include "engine/window_services.h"
 
-#include "platform/message_box.h"
+#include "platform/dialogs/message_box.h"
 #include "records/game_text.h"
 #include "window/invalidation.h"
 #include "window/main_window.h"

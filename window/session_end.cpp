@@ -11,8 +11,8 @@
 #include <mutex>
 
 #include "engine/window_services.h"
-#include "platform/message_box.h"
-#include "platform/session_events.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/session/session_events.h"
 #include "records/highscores.h"
 #include "records/new_highscore_dialog.h"
 #include "records/settings.h"

@@ -7,7 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/window_services.h"
-#include "platform/file_lock.h"
+#include "platform/files/file_lock.h"
 #include "records/highscores.h"
 #include "records/settings.h"
 #include "window/main_window.h"

@@ -1,7 +1,7 @@
 // The three sounds of the game, played from the program's resources.
 #include "window/sounds.h"
 
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 #include "resources/asset_paths.h"
 #include "resources/ids.h"
 

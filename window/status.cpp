@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "engine/engine.h"
-#include "platform/gdi.h"
-#include "platform/status_bar.h"
+#include "platform/drawing/gdi.h"
+#include "platform/drawing/status_bar.h"
 #include "records/dialog_context.h"
 #include "records/game_text.h"
 #include "records/highscores.h"

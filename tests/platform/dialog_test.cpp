@@ -1,7 +1,7 @@
 // Dialogs from templates: geometry in dialog units, messages to the procedure, keys and closing.
-#include "platform/dialog.h"
+#include "platform/dialogs/dialog.h"
 
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 #include "tests/support/temp_home.h"
 
 #include <QAbstractButton>

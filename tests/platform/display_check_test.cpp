@@ -8,7 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "platform/display_check.h"
+#include "platform/session/display_check.h"
 #include "tests/support/temp_home.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // File copies: new copies whole with their run bit, replacements all or nothing.
-#include "platform/file_copy.h"
-#include "platform/file_system.h"
+#include "platform/files/file_copy.h"
+#include "platform/files/file_system.h"
 
 #include <gtest/gtest.h>
 

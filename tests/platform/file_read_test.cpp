@@ -1,5 +1,5 @@
 // The bounded read of a regular file: what is read, and what is refused without waiting.
-#include "platform/file_read.h"
+#include "platform/files/file_read.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The classic drawing rules over QPainter, pixel by pixel.
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 
 #include "tests/support/temp_home.h"
 

@@ -1,5 +1,5 @@
 // The help file's header and body, and the keyword look-up.
-#include "platform/help_file.h"
+#include "platform/help/help_file.h"
 
 #include <gtest/gtest.h>
 

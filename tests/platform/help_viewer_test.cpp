@@ -1,5 +1,5 @@
 // The help window: opening at the contents or a keyword, links, files it refuses, the game's own help files.
-#include "platform/help_viewer.h"
+#include "platform/help/help_viewer.h"
 
 #include <gtest/gtest.h>
 

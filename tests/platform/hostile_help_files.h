@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/help_file.h"
+#include "platform/help/help_file.h"
 
 struct HostileHelpBody {
     const char* name;

@@ -1,5 +1,5 @@
 // Message boxes: icon, buttons and answer for every kind, with and without owner.
-#include "platform/message_box.h"
+#include "platform/dialogs/message_box.h"
 
 #include "tests/support/modal.h"
 #include "tests/support/temp_home.h"

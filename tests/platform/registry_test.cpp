@@ -1,6 +1,6 @@
 // The registry store: keys and values, names of any case and bytes, two programs, damaged files,
 // what a killed writer left, a lock wait bounded by a shut-down.
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 
 #include <QLockFile>
 #include <QString>
@@ -17,7 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/file_lock.h"
+#include "platform/files/file_lock.h"
 #include "tests/support/fault_injection.h"
 #include "tests/support/temp_home.h"
 

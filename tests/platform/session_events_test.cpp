@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/session_events.h"
+#include "platform/session/session_events.h"
 
 namespace {
 

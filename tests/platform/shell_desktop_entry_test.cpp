@@ -1,5 +1,5 @@
 // Desktop entries: Exec quoting of awkward paths, refused paths, and reading Exec back.
-#include "platform/shell_desktop_entry.h"
+#include "platform/shell/shell_desktop_entry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The special folders from the XDG homes and user-dirs.dirs.
-#include "platform/shell_folders.h"
+#include "platform/shell/shell_folders.h"
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Names resolved against a directory's real entries without regard to case.
-#include "platform/shell_names.h"
+#include "platform/shell/shell_names.h"
 
 #include <gtest/gtest.h>
 

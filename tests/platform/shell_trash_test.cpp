@@ -1,5 +1,5 @@
 // Moving to the trash, also before the data home exists.
-#include "platform/shell_trash.h"
+#include "platform/shell/shell_trash.h"
 
 #include <gtest/gtest.h>
 

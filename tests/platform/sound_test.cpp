@@ -1,5 +1,5 @@
 // Sounds: playing returns at once, a new sound cuts off the old, broken files are silent.
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 
 #include "tests/support/temp_home.h"
 

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/standard_streams.h"
+#include "platform/session/standard_streams.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The status bar: parts, their edges and frames, the owner-drawn part, at every scale.
-#include "platform/status_bar.h"
+#include "platform/drawing/status_bar.h"
 
-#include "platform/gdi.h"
+#include "platform/drawing/gdi.h"
 #include "tests/support/temp_home.h"
 
 #include <QImage>

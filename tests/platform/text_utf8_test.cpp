@@ -1,5 +1,5 @@
 // UTF-8 checks and counts: the lengths the stores limit and the controls no name may hold.
-#include "platform/text_utf8.h"
+#include "platform/files/text_utf8.h"
 
 #include <gtest/gtest.h>
 

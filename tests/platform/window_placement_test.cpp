@@ -1,8 +1,8 @@
 // Where dialogs and message boxes open, how large they are, and what they block.
-#include "platform/dialog.h"
-#include "platform/gdi.h"
-#include "platform/message_box.h"
-#include "platform/window_placement.h"
+#include "platform/dialogs/dialog.h"
+#include "platform/drawing/gdi.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/windows/window_placement.h"
 
 #include "tests/support/modal.h"
 #include "tests/support/temp_home.h"

@@ -1,7 +1,7 @@
 // The game's own dialogs, built from their templates over a game-sized owner: caption whole,
 // centred on the owner, on its screen, the template's height kept.
-#include "platform/dialog.h"
-#include "platform/gdi.h"
+#include "platform/dialogs/dialog.h"
+#include "platform/drawing/gdi.h"
 #include "resources/about_template.h"
 #include "resources/highscore_templates.h"
 #include "resources/options_templates.h"

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 #include "records/export_file.h"
 #include "records/highscores.h"
 #include "records/settings.h"

@@ -31,8 +31,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/dialog.h"
-#include "platform/gdi.h"
+#include "platform/dialogs/dialog.h"
+#include "platform/drawing/gdi.h"
 #include "records/dialog_context.h"
 #include "records/export_file.h"
 #include "records/highscores.h"

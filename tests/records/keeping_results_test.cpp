@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/file_lock.h"
+#include "platform/files/file_lock.h"
 #include "records/export_file.h"
 #include "records/highscores.h"
 #include "records/settings.h"

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog.h"
-#include "platform/registry.h"
+#include "platform/dialogs/dialog.h"
+#include "platform/registry/registry.h"
 #include "records/dialog_context.h"
 #include "records/settings.h"
 #include "tests/support/modal.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 #include "records/settings.h"
 #include "records/settings_store.h"
 #include "tests/support/temp_home.h"

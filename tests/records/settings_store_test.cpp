@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 #include "records/settings_store.h"
 #include "tests/support/temp_home.h"
 

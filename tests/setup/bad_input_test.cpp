@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/shell_desktop_entry.h"
+#include "platform/shell/shell_desktop_entry.h"
 #include "setup/setup_registry.h"
 #include "setup/shortcuts.h"
 #include "tests/setup/setup_fixture.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_copy.h"
+#include "platform/files/file_copy.h"
 #include "setup/removal.h"
 #include "setup/setup_ids.h"
 #include "setup/setup_registry.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 #include "setup/installation.h"
 #include "setup/setup_state.h"
 #include "tests/support/temp_home.h"

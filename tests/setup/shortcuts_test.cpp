@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/shell_desktop_entry.h"
+#include "platform/shell/shell_desktop_entry.h"
 #include "setup/removal.h"
 #include "tests/setup/setup_fixture.h"
 

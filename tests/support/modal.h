@@ -17,7 +17,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 
-#include "platform/dialog.h"
+#include "platform/dialogs/dialog.h"
 
 // Long enough for a sanitized build on a busy two-core machine to open any dialog; short enough
 // that a dialog which never comes ends the test well before ctest's own timeout.

@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 #include "records/settings_keys.h"
 #include "tests/support/modal.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 #include "resources/ids.h"
 #include "tests/window/window_fixture.h"
 

@@ -12,8 +12,8 @@
 
 #include "engine/engine.h"
 #include "engine/window_services.h"
-#include "platform/registry.h"
-#include "platform/status_bar.h"
+#include "platform/registry/registry.h"
+#include "platform/drawing/status_bar.h"
 #include "resources/ids.h"
 #include "tests/support/modal.h"
 #include "tests/window/window_fixture.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/help_viewer.h"
+#include "platform/help/help_viewer.h"
 #include "tests/window/window_fixture.h"
 #include "window/help_and_about.h"
 

@@ -8,7 +8,7 @@
 #include <QWindow>
 
 #include "engine/engine_internal.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 #include "window/board_painter.h"
 #include "window/layout.h"
 #include "resources/ids.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 #include "tests/support/fault_injection.h"
 #include "tests/window/window_fixture.h"
 

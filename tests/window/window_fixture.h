@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "platform/status_bar.h"
+#include "platform/drawing/status_bar.h"
 #include "records/highscores.h"
 #include "records/settings.h"
 #include "tests/support/modal.h"

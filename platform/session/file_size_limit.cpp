@@ -1,0 +1,6 @@
+// Writes past the file-size limit fail instead of ending the program with SIGXFSZ.
+#include "platform/session/file_size_limit.h"
+
+#include <csignal>
+
+void take_file_size_limit_as_write_error() { std::signal(SIGXFSZ, SIG_IGN); }
