@@ -1,6 +1,7 @@
 #pragma once
 // What the parts of the dialog builder share: the running dialog, its controls and its window.
 #include "platform/dialogs/dialog.h"
+#include "platform/files/text_utf8.h"
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -60,10 +61,6 @@ class DialogWindow : public QDialog {
     bool shown_timer_started_ = false;
     bool shown_ = false;
 };
-
-inline QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Sizes the window for its caption and the screen; with place, also puts it over its owner.
 void fit_dialog_window(Dialog& dialog, bool place);

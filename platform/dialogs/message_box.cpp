@@ -5,6 +5,7 @@
 #include "platform/dialogs/dialog_frame_hints.h"
 #include "platform/windows/window_placement.h"
 #include "platform/windows/window_focus.h"
+#include "platform/files/text_utf8.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,10 +23,6 @@ namespace {
 
 // Set from whichever thread finds the display gone.
 std::atomic<bool> boxes_ended = false;
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QMessageBox::Icon to_icon(MessageIcon icon) {
     switch (icon) {

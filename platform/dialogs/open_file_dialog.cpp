@@ -1,6 +1,7 @@
 // The open-file dialog on Qt's own file dialog: classic filters, default extension and locale.
 #include "platform/dialogs/open_file_dialog.h"
 #include "platform/windows/window_focus.h"
+#include "platform/files/text_utf8.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -15,8 +16,6 @@
 #include <QVariant>
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 // "*.*" hides the files without a dot on Linux; every file is meant. The label keeps "(*.*)".
 void apply_name_filter(QFileDialog& dialog, const OpenFileRequest& request, const QString& label) {

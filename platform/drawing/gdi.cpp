@@ -1,5 +1,6 @@
 // The classic device-context drawing rules (edges, pens inside, chords) over QPainter.
 #include "platform/drawing/gdi.h"
+#include "platform/files/text_utf8.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -243,7 +244,7 @@ QPalette classic_palette() {
 QColor button_face_colour() { return QApplication::palette().color(QPalette::Button); }
 
 QFont classic_font(std::string_view face, int points) {
-    const QString name = QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
+    const QString name = qs(face);
     QFont font;
     if (name.compare(u"MS Sans Serif", Qt::CaseInsensitive) == 0 ||
         name.compare(u"Small Fonts", Qt::CaseInsensitive) == 0 ||

@@ -1,5 +1,7 @@
 #pragma once
-// Checks and counts on UTF-8 text: well-formedness, characters, control characters.
+// Checks and counts on UTF-8 text: well-formedness, characters, control characters; and UTF-8
+// bytes as Qt's text.
+#include <QString>
 #include <cstddef>
 #include <string_view>
 
@@ -12,3 +14,8 @@ std::size_t utf8_length(std::string_view text);
 // The C0 controls and DEL, which no name, value or path line of ours may hold.
 constexpr bool is_control_character(unsigned char c) { return c < 0x20 || c == 0x7F; }
 bool has_control_character(std::string_view text);
+
+// UTF-8 bytes as a QString; bytes that are not UTF-8 become replacement characters.
+inline QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}

@@ -31,6 +31,7 @@
 
 #include "platform/files/file_read.h"
 #include "platform/windows/window_placement.h"
+#include "platform/files/text_utf8.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ struct LoadedFile {
 };
 
 // The path as far as it can be shown: bytes that are not UTF-8 become replacement characters.
-QString shown_path(const std::string& path) { return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())); }
+QString shown_path(const std::string& path) { return qs(path); }
 
 // The file is opened by the bytes of its name, so a folder named in another encoding than
 // UTF-8 serves as well as any; a pipe or a device in the file's place is refused unread.

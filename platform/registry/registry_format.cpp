@@ -13,7 +13,7 @@ namespace {
 std::string fold(std::string_view name) {
     if (is_valid_utf8(name)) {
         const QByteArray folded =
-            QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toCaseFolded().toUtf8();
+            qs(name).toCaseFolded().toUtf8();
         return std::string(folded.constData(), static_cast<std::size_t>(folded.size()));
     }
     std::string out(name);

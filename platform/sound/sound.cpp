@@ -1,5 +1,6 @@
 // WAV sounds played asynchronously, a new one cutting off the one playing; silence without a device.
 #include "platform/sound/sound.h"
+#include "platform/files/text_utf8.h"
 
 #include <QCoreApplication>
 #include <QSoundEffect>
@@ -30,7 +31,7 @@ QUrl to_url(const QString& source) {
 void play_wave(std::string_view source) {
     if (!QCoreApplication::instance() || source.empty())
         return;
-    const QString key = QString::fromUtf8(source.data(), static_cast<qsizetype>(source.size()));
+    const QString key = qs(source);
     QSoundEffect*& slot = effects()[key];
     if (!slot) {
         slot = new QSoundEffect;
