@@ -1,31 +1,36 @@
 #!/usr/bin/env bash
 # A player's path through the accelerator keys: F1, Shift+F1, F2 to F7, Ctrl+P and Alt+F4, the
 # arrows and Space on a piece, and the Difficulty command answered No, answered Yes and then
-# cancelled, and used to change the board size, followed by New Game. The board's border is checked pixel by pixel against the
-# layout rules for the new size.
+# cancelled, and used to change the board size, followed by New Game. The board's border is
+# checked pixel by pixel against a table of where the layout puts it for each size.
 # Usage: player_keys_e2e.sh KREISLA_BINARY HELP_DIR
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/player_lib.sh"
 p_begin "$@"
 
-# The board layout for N cells in a client area of w x h: "cell origin_x origin_y B".
-layout() {
-  local n=$1 w=$2 h=$3 avail cell b
-  if ((h - 10 < w)); then avail=$((h - 40)); else avail=$((w - 20)); fi
-  cell=$((avail / n))
-  b=$((n * cell + 2))
-  echo "$cell $(((w - b) / 2)) $(((h - b) / 2 - 10)) $b"
-}
+# Where the layout puts the board's border, by the client area below the menu bar and the cell
+# count, as "left top right bottom" within that area: the game's first size on a bare X server
+# (390 x 448), and framed by openbox, whose frame comes out of the outer rectangle (388 x 423).
+declare -A border_table=(
+  [390x448/13]="11 30 377 396" [390x448/21]="14 33 373 392" [390x448/41]="8 27 379 398"
+  [388x423/13]="10 17 376 383" [388x423/21]="13 21 372 380" [388x423/41]="28 35 358 365"
+)
 
 # Where the border's lines stand on the screen for N cells, the client area (all of the window
 # below the menu bar, the status bar included) starting MENU pixels below the top of the main
 # window: "left top right bottom".
 border_for() {
-  local n=$1 menu=$2 x y w h cell ox oy b
+  local n=$1 menu=$2 x y w h key l t r b
   read -r x y w h <<<"$(p_geometry "$wid")"
-  read -r cell ox oy b <<<"$(layout "$n" "$w" $((h - menu)))"
-  echo "$((x + ox - 1)) $((y + menu + oy - 1)) $((x + ox + b - 1)) $((y + menu + oy + b - 1))"
+  key="${w}x$((h - menu))/$n"
+  if [[ -z ${border_table[$key]:-} ]]; then
+    p_fail "no border in the table for a client area of ${key%/*} and $n cells"
+    echo none
+    return
+  fi
+  read -r l t r b <<<"${border_table[$key]}"
+  echo "$((x + l)) $((y + menu + t)) $((x + r)) $((y + menu + b))"
 }
 
 # The border for N cells is where the layout puts it: its four lines black, the pixels just
@@ -33,6 +38,7 @@ border_for() {
 check_border() {
   local what=$1 n=$2 l t r b want found
   want=$(border_for "$n" "$menu")
+  [[ $want != none ]] || return 0
   found=$(p_find_board || echo none)
   [[ $found == "$want" ]] || p_fail "$what: border at $found, the layout for $n cells puts it at $want"
   read -r l t r b <<<"$want"
