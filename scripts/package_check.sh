@@ -3,7 +3,8 @@
 # lintian with no error and no warning, the desktop entry and the metainfo validated as shipped,
 # then installed, played from a fresh home (tests/e2e/package_e2e.sh, bare and under openbox),
 # removed, and the player's files checked after the removal. The package is removed again
-# whatever fails, so that no later test meets it.
+# whatever fails, so that no later test meets it. Installing and removing wait for dpkg's lock
+# (another installation on the machine may hold it for a while).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -41,7 +42,7 @@ echo "$report"
 if grep -q '^[EW]:' <<<"$report"; then echo "appstreamcli: errors or warnings" >&2; exit 1; fi
 
 echo "== installed, played, removed"
-trap 'rm -rf "$shipped"; $sudo apt-get remove -y -qq kreisla >/dev/null 2>&1 || true' EXIT
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --reinstall "./$deb"
+trap 'rm -rf "$shipped"; $sudo apt-get -o DPkg::Lock::Timeout=300 remove -y -qq kreisla >/dev/null 2>&1 || true' EXIT
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -qq --reinstall "./$deb"
 KREISLA_PACKAGE_E2E=1 E2E_WM=bare bash tests/e2e/package_e2e.sh
 KREISLA_PACKAGE_E2E=1 KREISLA_PACKAGE_REMOVE=1 E2E_WM=openbox bash tests/e2e/package_e2e.sh

@@ -62,7 +62,7 @@ grep -q '"Language"' "$registry/current_user.txt" || e2e_fail "no settings were 
 if [[ ${KREISLA_PACKAGE_REMOVE:-} == 1 ]]; then
   sudo=""
   [[ $(id -u) -ne 0 ]] && sudo="sudo"
-  $sudo apt-get remove -y -qq kreisla >"$root/remove.log" 2>&1 || e2e_fail "apt-get remove: $(tail -n 3 "$root/remove.log")"
+  $sudo apt-get -o DPkg::Lock::Timeout=300 remove -y -qq kreisla >"$root/remove.log" 2>&1 || e2e_fail "apt-get remove: $(tail -n 3 "$root/remove.log")"
   [[ ! -e $game ]] || e2e_fail "$game is still there after the removal"
   grep -q -a "^Paket Spielerin " "$data/highs.kla" || e2e_fail "the removal took the player's highscores"
   [[ -s $registry/current_user.txt ]] || e2e_fail "the removal took the player's settings"
