@@ -68,14 +68,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < highscore_rows; ++i)
         FUZZ_CHECK(same(loaded[i], expected[i]));
 
-    // Importing the same file: still ten sorted rows, each from the table or from the file.
+    // Importing the same file: still ten sorted rows, each from the table or from the file, its
+    // names entered as the name field would take them.
     FUZZ_CHECK(import_highscore_file(path));
     const std::vector<HighscoreEntry> imported = table_rows();
     check_sorted(imported);
+    std::vector<HighscoreEntry> as_imported;
+    for (const HighscoreEntry& row : parsed)
+        as_imported.push_back({make_highscore_name(enterable_name(std::string_view(row.name.data(), highscore_name_length))),
+                               row.score, row.level});
     for (const HighscoreEntry& row : imported) {
         const auto is_row = [&](const HighscoreEntry& other) { return same(row, other); };
         FUZZ_CHECK(std::any_of(loaded.begin(), loaded.end(), is_row) ||
-                   std::any_of(parsed.begin(), parsed.end(), is_row));
+                   std::any_of(as_imported.begin(), as_imported.end(), is_row));
     }
 
     // Saved and loaded at the next start: the same table. A save with nothing entered leaves the
