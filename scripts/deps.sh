@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages needed to build, test and run the game and its setup program.
-# Idempotent: when everything is present it only asks dpkg and returns.
+# Idempotent: when everything is present it only asks dpkg and returns. Given package names, it
+# installs those instead (the packaging scripts name their own tools so).
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev clang-tidy
 )
 
+[ $# -eq 0 ] || packages=("$@")
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game's Debian package (and its -dbgsym package) from the committed files, and packs
 # the setup program's own distribution (d1 d2 d3 Setup.exe README.TXT and the icons) as a tarball; leaves both
-# in build/package/. Installs the packaging tools it needs first, as scripts/deps.sh does.
+# in build/package/. Installs the packaging tools it needs first, through scripts/deps.sh.
 #
 # The build runs in a copy of HEAD (git archive): a developer's build/ or uncommitted files never
 # reach the package. DEB_BUILD_OPTIONS passes through; without a parallel= of its own the build
@@ -9,21 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential dpkg-dev debhelper cmake qt6-base-dev qt6-multimedia-dev git)
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash scripts/deps.sh build-essential dpkg-dev debhelper cmake qt6-base-dev qt6-multimedia-dev git
 
 out=${PACKAGE_DIR:-build/package}
 work=$(mktemp -d "${TMPDIR:-/tmp}/kreisla-package-XXXXXX")

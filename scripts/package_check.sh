@@ -10,17 +10,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-tools=(lintian appstream desktop-file-utils)
-missing=()
-for p in "${tools[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash scripts/deps.sh lintian appstream desktop-file-utils
 
 bash scripts/package.sh
 out=${PACKAGE_DIR:-build/package}
