@@ -90,6 +90,13 @@ e2e_init() {
       id -u "$e2e_sway_user" >/dev/null 2>&1 ||   # made meanwhile by a test running alongside
       { echo "SKIP: no user $e2e_sway_user for sway"; exit 77; }
     e2e_uid=$(id -u "$e2e_sway_user") e2e_gid=$(id -g "$e2e_sway_user")
+    # The checkout may lie where only root can reach (a clone in a 0700 temporary directory):
+    # the game the script names runs from a copy of its own, under the same file name.
+    if [[ -n ${game:-} && -f $game ]]; then
+      mkdir -p "$root/bin"
+      cp "$game" "$root/bin/"
+      game=$root/bin/$(basename "$game")
+    fi
     chown -R "$e2e_uid:$e2e_gid" "$root"
   fi
   cd "$root/work"
