@@ -12,7 +12,6 @@ setup=$(realpath "$2")
 . "$(dirname "$0")/result_lib.sh"
 e2e_init
 e2e_start_display
-fail() { e2e_fail "$*"; }
 x_display=$DISPLAY
 no_session="no graphical session: set DISPLAY or WAYLAND_DISPLAY"
 
@@ -27,10 +26,10 @@ refused() {
   local what=$1 program=$2 line=$3 rc=0
   shift 3
   env "$@" timeout 20 "$program" >"$root/out.log" 2>"$root/err.log" || rc=$?
-  [[ $rc == 1 ]] || fail "$what, $(basename "$program"): exit code $rc ($(head -c 300 "$root/err.log"))"
+  [[ $rc == 1 ]] || e2e_fail "$what, $(basename "$program"): exit code $rc ($(head -c 300 "$root/err.log"))"
   [[ $(wc -l <"$root/err.log") == 1 ]] && grep -q -x -e "$line" "$root/err.log" ||
-    fail "$what, $(basename "$program"): said $(cat "$root/err.log")"
-  nothing_written || fail "$what, $(basename "$program"): wrote files"
+    e2e_fail "$what, $(basename "$program"): said $(cat "$root/err.log")"
+  nothing_written || e2e_fail "$what, $(basename "$program"): wrote files"
   echo "$what, $(basename "$program"): refused with \"$(cat "$root/err.log")\""
 }
 
@@ -44,11 +43,11 @@ done
 WAYLAND_DISPLAY=nowhere-$$ e2e_start_game
 e2e_shot x-fallback
 e2e_key "$wid" alt+F4
-e2e_wait_gone "$game_pid" 10 || fail "the game on X did not end on Alt+F4"
+e2e_wait_gone "$game_pid" 10 || e2e_stop "the game on X did not end on Alt+F4"
 rc=0
 wait "$game_pid" || rc=$?
 e2e_forget "$game_pid"
-[[ $rc == 0 ]] || fail "the game on X: exit code $rc"
+[[ $rc == 0 ]] || e2e_fail "the game on X: exit code $rc"
 echo "WAYLAND_DISPLAY naming no compositor: the game ran on X"
 
 # A compositor that answers comes first, with DISPLAY set as well. The game ends in order on
@@ -62,16 +61,16 @@ start_on_wayland() {
   game_pid=$!
   e2e_track "$game_pid"
   for _ in $(seq 100); do grep -q libqwayland "/proc/$game_pid/maps" 2>/dev/null && break; sleep 0.1; done
-  grep -q libqwayland "/proc/$game_pid/maps" || fail "the game did not start on Wayland: $(cat "$root/game.log")"
-  grep -q libqxcb "/proc/$game_pid/maps" && fail "the game loaded X as well"
+  grep -q libqwayland "/proc/$game_pid/maps" || e2e_stop "the game did not start on Wayland: $(cat "$root/game.log")"
+  grep -q libqxcb "/proc/$game_pid/maps" && e2e_fail "the game loaded X as well"
   sleep 1
 }
 ended_with() {
   local rc=0
-  e2e_wait_gone "$game_pid" 10 || fail "the game on Wayland did not end ($1)"
+  e2e_wait_gone "$game_pid" 10 || e2e_stop "the game on Wayland did not end ($1)"
   wait "$game_pid" || rc=$?
   e2e_forget "$game_pid"
-  [[ $rc == "$2" ]] || fail "the game on Wayland, $1: exit code $rc ($(tail -n 3 "$root/game.log"))"
+  [[ $rc == "$2" ]] || e2e_fail "the game on Wayland, $1: exit code $rc ($(tail -n 3 "$root/game.log"))"
 }
 if command -v weston >/dev/null; then
   weston --backend=headless-backend.so --socket=kreisla-$$ --width=1024 --height=768 --use-pixman --idle-time=0 \
@@ -94,8 +93,8 @@ if command -v weston >/dev/null; then
   # Nothing entered, so the save on the way out leaves the file byte for byte (a result entered
   # is saved as it enters: session_end_e2e loses the X server with one in the table).
   cmp -s "$root/work/highs.kla" "$root/highs.seeded" ||
-    fail "the compositor gone: the highscore file changed: $(cat -A "$root/work/highs.kla")"
-  [[ $(ls "$root/work") == highs.kla ]] || fail "the compositor gone: stray files: $(ls "$root/work")"
+    e2e_fail "the compositor gone: the highscore file changed: $(cat -A "$root/work/highs.kla")"
+  [[ $(ls "$root/work") == highs.kla ]] || e2e_fail "the compositor gone: stray files: $(ls "$root/work")"
   echo "the compositor gone: the highscore file kept"
 else
   echo "weston is not installed: the Wayland cases are left out"
@@ -108,4 +107,4 @@ e2e_shot depth-8
 for program in "$game" "$setup"; do
   refused "an 8-bit display" "$program" "display depth 8 is too low: at least 16 bits per pixel are needed"
 done
-echo "display checks ($E2E_WM): ok"
+e2e_finish "display checks"

@@ -16,7 +16,6 @@ e2e_init
 store_dir=$(dirname "$e2e_reg")
 reg=$e2e_reg
 
-fail() { e2e_fail "$*"; }
 
 # A highscore file of the game's own format, with results no random game beats.
 for i in $(seq 0 9); do
@@ -27,10 +26,7 @@ cp "$root/work/highs.kla" "$root/highs.before"
 e2e_start_display
 
 start_game() {
-  LD_PRELOAD=$slow_fsync KREISLA_TEST_FSYNC_MS=300 "$game" >>"$root/game.log" 2>&1 &
-  game_pid=$!
-  e2e_track "$game_pid"
-  wid=$(e2e_window_of "$game_pid") || fail "no game window"
+  LD_PRELOAD=$slow_fsync KREISLA_TEST_FSYNC_MS=300 e2e_start_game
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
 }
 
@@ -66,11 +62,11 @@ expect_swept() {
   local name own=${2:-none}
   for name in $(ls -A "$store_dir" | grep -v -x -E "$store_pattern"); do
     [[ $name == *".$own-"[0-9]* || ( $name == *.lock && $(head -n 1 "$store_dir/$name" 2>/dev/null) == "$own" ) ]] ||
-      fail "$1: stray file $name beside the settings store"
+      e2e_fail "$1: stray file $name beside the settings store"
   done
-  ls -A "$root/work" | grep -v -x -E "$work_pattern" && fail "$1: stray files in the data directory"
-  for name in "${planted_store[@]}"; do [[ $(cat "$store_dir/$name") == kept ]] || fail "$1: $name was touched"; done
-  for name in "${planted_work[@]}"; do [[ $(cat "$root/work/$name") == kept ]] || fail "$1: $name was touched"; done
+  ls -A "$root/work" | grep -v -x -E "$work_pattern" && e2e_fail "$1: stray files in the data directory"
+  for name in "${planted_store[@]}"; do [[ $(cat "$store_dir/$name") == kept ]] || e2e_fail "$1: $name was touched"; done
+  for name in "${planted_work[@]}"; do [[ $(cat "$root/work/$name") == kept ]] || e2e_fail "$1: $name was touched"; done
   return 0
 }
 
@@ -99,8 +95,8 @@ for round in $(seq "$rounds"); do
   e2e_forget "$keys_pid"
   sleep 0.5  # a key sequence under way when its loop ended
 
-  cmp -s "$root/work/highs.kla" "$root/highs.before" || fail "round $round: the highscore file changed"
-  store_whole || fail "round $round: the settings store is not whole: $(cat "$reg")"
+  cmp -s "$root/work/highs.kla" "$root/highs.before" || e2e_fail "round $round: the highscore file changed"
+  store_whole || e2e_fail "round $round: the settings store is not whole: $(cat "$reg")"
   left=$(ls -A "$store_dir" "$root/work" |
     grep -E '^\.(current_user\.txt|local_machine\.txt|highs\.kla|highs\.exp)\.[0-9]+-[0-9]+$|\.lock$' |
     grep -c -v -x -E '\.(current_user\.txt|highs\.kla)\.1-1' || true)
@@ -116,16 +112,16 @@ start_game
 title=$(xdotool getwindowname "$wid")
 case "$language:$title" in
   "English:Whirlytiles '97"* | "Deutsch:Kreisla '97"*) ;;
-  *) fail "stored language $language, title $title" ;;
+  *) e2e_fail "stored language $language, title $title" ;;
 esac
 e2e_key "$wid" alt+F4
-e2e_wait_gone "$game_pid" 30 || fail "the game did not end on Alt+F4"
+e2e_wait_gone "$game_pid" 30 || e2e_stop "the game did not end on Alt+F4"
 rc=0
 wait "$game_pid" || rc=$?
 e2e_forget "$game_pid"
-[ "$rc" = 0 ] || fail "exit code $rc"
-cmp -s "$root/work/highs.kla" "$root/highs.before" || fail "the table read at the start was not written back as it was"
-store_whole || fail "the store is not whole after a normal end"
+[ "$rc" = 0 ] || e2e_fail "exit code $rc"
+cmp -s "$root/work/highs.kla" "$root/highs.before" || e2e_fail "the table read at the start was not written back as it was"
+store_whole || e2e_fail "the store is not whole after a normal end"
 expect_swept "after a normal end"
 
 # A logout while another running program keeps the store's lock (its lock file kept fresh, as a
@@ -150,16 +146,16 @@ for start in "an existing store" "a first start"; do
   sleep 1
   closed=$(date +%s%N)
   kill -TERM "$game_pid"
-  e2e_wait_gone "$game_pid" 30 || fail "$start: the game did not end on SIGTERM with the store locked"
+  e2e_wait_gone "$game_pid" 30 || e2e_stop "$start: the game did not end on SIGTERM with the store locked"
   took_ms=$((($(date +%s%N) - closed) / 1000000))
   rc=0
   wait "$game_pid" || rc=$?
   e2e_forget "$game_pid"
-  [ "$rc" = 0 ] || fail "$start: exit code $rc with the store locked"
+  [ "$rc" = 0 ] || e2e_fail "$start: exit code $rc with the store locked"
   echo "SIGTERM with the store locked by a running program, $start: ended after $took_ms ms"
-  ((took_ms < 4500)) || fail "$start: the shut-down waited $took_ms ms for the store's lock"
+  ((took_ms < 4500)) || e2e_fail "$start: the shut-down waited $took_ms ms for the store's lock"
 done
 kill "$holder_pid"
 wait "$holder_pid" 2>/dev/null || true
 e2e_forget "$holder_pid"
-echo "kill during play ($E2E_WM): ok"
+e2e_finish "kill during play"

@@ -35,7 +35,8 @@ e2e_require() {
 # Ends what the script started, newest first (the programs before their display), each given
 # ten seconds before it is killed.
 e2e_cleanup() {
-  local pid i
+  local code=$? pid i failed
+  failed=$(e2e_failed_checks)
   for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do
     pid=${e2e_pids[i]}
     kill "$pid" 2>/dev/null || continue
@@ -43,6 +44,7 @@ e2e_cleanup() {
     wait "$pid" 2>/dev/null || true
   done
   [[ -n ${root:-} ]] && rm -rf "$root"
+  if ((code == 0 && failed > 0)); then exit 1; fi
   return 0
 }
 
@@ -114,10 +116,36 @@ e2e_run() {
   exec "$@"
 }
 
+# Failures, one way in every script. A check that fails calls e2e_fail: the message goes to
+# standard error with the backend's name, a screenshot is kept as failure-N, and the script goes
+# on, so that one run reports every broken step. Where nothing after a failure could be checked
+# (no display, no game window, a step the later ones stand on), e2e_stop reports it the same
+# way and ends the script there. e2e_finish NAME ends a script: "NAME (variant): ok", or the
+# number of failed checks and exit code 1. A script that ends otherwise (e2e_stop, set -e) exits
+# non-zero all the same once a check failed: the exit trap looks at the count. Failures are
+# counted in a file, so that a check inside $(...) counts as well.
+e2e_failed_checks() { [[ -f ${root:-}/failures ]] && wc -l <"$root/failures" || echo 0; }
 e2e_fail() {
   echo "FAIL ($(e2e_variant)): $*" >&2
-  e2e_shot failure 2>/dev/null || true
+  if [[ -n ${root:-} && -d $root ]]; then
+    echo "$*" | tr '\n' ' ' >>"$root/failures"
+    echo >>"$root/failures"
+    e2e_shot "failure-$(e2e_failed_checks)" 2>/dev/null || true
+  fi
+}
+e2e_stop() {
+  e2e_fail "$@"
   exit 1
+}
+e2e_finish() {
+  local failed
+  failed=$(e2e_failed_checks)
+  if ((failed > 0)); then
+    echo "$1 ($(e2e_variant)): $failed check(s) failed" >&2
+    exit 1
+  fi
+  echo "$1 ($(e2e_variant)): ok"
+  exit 0
 }
 
 # The backend's name in messages and screenshot names: bare, openbox, sway or sway2 (scale 2).
@@ -174,8 +202,8 @@ e2e_start_display() {
     wait "$pid" 2>/dev/null || true
     sleep 0.$((RANDOM % 5 + 1))
   done
-  [[ -s $root/display ]] || e2e_fail "Xvfb did not start: $(cat "$root/xvfb.log")"
-  xdpyinfo >/dev/null 2>&1 || e2e_fail "the X server on ${DISPLAY:-?} does not answer: $(cat "$root/xvfb.log")"
+  [[ -s $root/display ]] || e2e_stop "Xvfb did not start: $(cat "$root/xvfb.log")"
+  xdpyinfo >/dev/null 2>&1 || e2e_stop "the X server on ${DISPLAY:-?} does not answer: $(cat "$root/xvfb.log")"
   case $E2E_WM in
     bare) ;;
     openbox)
@@ -198,9 +226,9 @@ e2e_start_display() {
         sleep 0.2
       done
       xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-        e2e_fail "openbox did not start: $(cat "$root/wm.log")"
+        e2e_stop "openbox did not start: $(cat "$root/wm.log")"
       ;;
-    *) e2e_fail "unknown window manager $E2E_WM" ;;
+    *) e2e_stop "unknown window manager $E2E_WM" ;;
   esac
 }
 
@@ -224,20 +252,20 @@ CONFIG
     compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" >/dev/null && compgen -G "$XDG_RUNTIME_DIR/wayland-[0-9]" >/dev/null
   }
   e2e_wait_for 20 e2e_sway_ready
-  kill -0 "$e2e_sway_pid" 2>/dev/null || e2e_fail "sway did not start: $(tail -n 5 "$root/sway.log")"
+  kill -0 "$e2e_sway_pid" 2>/dev/null || e2e_stop "sway did not start: $(tail -n 5 "$root/sway.log")"
   SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" | head -n 1) ||
-    e2e_fail "sway opened no IPC socket: $(tail -n 5 "$root/sway.log")"
+    e2e_stop "sway opened no IPC socket: $(tail -n 5 "$root/sway.log")"
   WAYLAND_DISPLAY=$(basename "$(compgen -G "$XDG_RUNTIME_DIR/wayland-[0-9]" | head -n 1)")
   export SWAYSOCK WAYLAND_DISPLAY QT_QPA_PLATFORM=wayland
   unset DISPLAY
   e2e_wait_for 10 eval 'swaymsg -t get_outputs 2>/dev/null | grep -q HEADLESS' ||
-    e2e_fail "sway shows no output: $(tail -n 5 "$root/sway.log")"
+    e2e_stop "sway shows no output: $(tail -n 5 "$root/sway.log")"
   # A keyboard on the seat from the start, before any program: a client binds its keyboard only
   # while the seat has one, and a headless seat has none but wtype's while they run.
   wtype -s 2000000000 >/dev/null 2>&1 &
   e2e_track $!
   seat_has_keyboard() { swaymsg -r -t get_inputs 2>/dev/null | grep -q '"type": "keyboard"'; }
-  e2e_wait_for 10 seat_has_keyboard || e2e_fail "no keyboard on sway's seat"
+  e2e_wait_for 10 seat_has_keyboard || e2e_stop "no keyboard on sway's seat"
   # Qt's Wayland platform leaves allocations of its own at exit in a sanitized build, some in a
   # plugin already unloaded (no suppression can name it): no leak check for these runs.
   export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
@@ -302,6 +330,42 @@ e2e_window_of() {
     sleep 0.1
   done
   return 1
+}
+
+# The one way the scripts start the game: $game in the working directory as a desktop starts it,
+# no signal ignored (a script's background job would ignore SIGINT), its output in
+# $root/game.log. Waits until its window is mapped, titled and, under a window manager, framed
+# (the frame extents are set once openbox has reparented it); no window asks for attention.
+# Sets $game_pid and $wid. Variables given before the call (LD_PRELOAD=...) reach the game.
+e2e_start_game() {
+  e2e_run env --default-signal=INT,HUP,TERM "$game" "$@" >>"$root/game.log" 2>&1 &
+  game_pid=$!
+  e2e_track "$game_pid"
+  wid=$(e2e_window_of "$game_pid") || e2e_stop "no game window ($(tail -n 3 "$root/game.log"))"
+  e2e_game_framed() { xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+  e2e_game_titled() { [[ $(e2e_title "$wid") == *"'97"* ]]; }
+  [[ $E2E_WM != openbox ]] || e2e_wait_for 5 e2e_game_framed || e2e_fail "openbox did not frame the game within 5 s"
+  e2e_wait_for 5 e2e_game_titled || e2e_fail "the game window has no title after 5 s: '$(e2e_title "$wid")'"
+  e2e_check_urgent "at the start"
+}
+
+# A visible window of process PID other than the windows named after it, waiting up to 10 s.
+e2e_other_window() {
+  local pid=$1 w _
+  shift
+  for _ in $(seq 100); do
+    for w in $(e2e_windows_of "$pid"); do
+      [[ " $* " == *" $w "* ]] || { echo "$w"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# The first window of PID other than MAIN at this moment, without waiting.
+e2e_other_window_now() {
+  local pid=$1 main=$2
+  e2e_windows_of "$pid" | grep -v -x "$main" | head -n 1 || true
 }
 
 # The newest visible window whose title matches PATTERN (an extended regular expression),

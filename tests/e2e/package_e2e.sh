@@ -38,7 +38,7 @@ e2e_key "$help" Escape
 [[ -d $data && $(stat -c %a "$data") == 700 && $(stat -c %U "$data") == "$(id -un)" ]] ||
   e2e_fail "$data is not the player's own 0700 folder: $(stat -c '%a %U' "$data" 2>&1)"
 e2e_key "$wid" alt+F4
-e2e_wait_gone "$game_pid" 10 || e2e_fail "the game did not end on Alt+F4"
+e2e_wait_gone "$game_pid" 10 || e2e_stop "the game did not end on Alt+F4"
 e2e_forget "$game_pid"
 
 # Second start: a result entered lands in the data home's table.
@@ -47,7 +47,7 @@ e2e_start_game
 e2e_enter_result "$game_pid" "$wid" "Paket Spielerin" result
 grep -q -a "^Paket Spielerin " "$data/highs.kla" || e2e_fail "the result is not in $data/highs.kla"
 e2e_key "$wid" alt+F4
-e2e_wait_gone "$game_pid" 10 || e2e_fail "the game did not end on Alt+F4"
+e2e_wait_gone "$game_pid" 10 || e2e_stop "the game did not end on Alt+F4"
 e2e_forget "$game_pid"
 
 # Nothing in the home itself; the store holds no data path and no installation marker, so that a
@@ -67,4 +67,4 @@ if [[ ${KREISLA_PACKAGE_REMOVE:-} == 1 ]]; then
   grep -q -a "^Paket Spielerin " "$data/highs.kla" || e2e_fail "the removal took the player's highscores"
   [[ -s $registry/current_user.txt ]] || e2e_fail "the removal took the player's settings"
 fi
-echo "package_e2e ($E2E_WM): ok"
+e2e_finish "package_e2e"

@@ -34,9 +34,9 @@ check_functions() {
   [[ $E2E_WM == openbox ]] || return 0   # X window hints: only a window manager on X reads them
   f=$(asked_functions "$win")
   if [[ $f == all ]] || ((f & (0x2 | 0x8 | 0x10))); then
-    p_fail "$what: asks the window manager for the functions $f (resize, minimise or maximise among them)"
+    e2e_fail "$what: asks the window manager for the functions $f (resize, minimise or maximise among them)"
   elif [[ -n $no_close ]] && ((f & 0x20)); then
-    p_fail "$what: asks for a close box that does nothing (functions $f)"
+    e2e_fail "$what: asks for a close box that does nothing (functions $f)"
   fi
 }
 
@@ -46,9 +46,9 @@ dialog() {
   local what=$1 w
   shift
   # shellcheck disable=SC2086
-  w=$(p_new_window "$wid" $helps "$@") || { p_fail "$what: did not open"; return 1; }
+  w=$(p_new_window "$wid" $helps "$@") || { e2e_fail "$what: did not open"; return 1; }
   p_snap "$what"
-  p_over_main "$w" || p_fail "$what: opens at $(p_geometry "$w"), away from the game at $(p_geometry "$wid")"
+  p_over_main "$w" || e2e_fail "$what: opens at $(p_geometry "$w"), away from the game at $(p_geometry "$wid")"
   echo "$w"
 }
 
@@ -88,27 +88,27 @@ help_from_dialog() {
   else
     p_key_to "$dlg" "$key"
   fi
-  help=$(p_window_titled "*'97 – *") || { p_fail "$what: no help window"; return 0; }
+  help=$(p_window_titled "*'97 – *") || { e2e_fail "$what: no help window"; return 0; }
   helps+=" $help"
   p_snap "$what-help"
   p_help_over_main "$help" ||
-    p_fail "$what: the help opens at $(e2e_outer_geometry "$help"), not beside the game at $(e2e_outer_geometry "$wid")"
-  p_above "$help" "$wid" || p_fail "$what: the help opens behind the game"
+    e2e_fail "$what: the help opens at $(e2e_outer_geometry "$help"), not beside the game at $(e2e_outer_geometry "$wid")"
+  p_above "$help" "$wid" || e2e_fail "$what: the help opens behind the game"
   first=$(window_sum "$help" "$dlg")
   read -r x y w h <<<"$(p_geometry "$help")"
   p_differs_from() { scrolled=$(window_sum "$help" "$dlg"); [[ $scrolled != "$1" ]]; }
   if e2e_click "$help" $((w / 2)) $((h / 2)) 5 6; then
-    e2e_wait_for 3 p_differs_from "$first" || p_fail "$what: the help does not scroll while the dialog is open"
+    e2e_wait_for 3 p_differs_from "$first" || e2e_fail "$what: the help does not scroll while the dialog is open"
     p_snap "$what-help-scrolled"
   else
     scrolled=$first
   fi
   p_key_to "$help" "$contents_key"
   local was=$scrolled
-  e2e_wait_for 3 p_differs_from "$was" || p_fail "$what: the help's contents button does nothing"
+  e2e_wait_for 3 p_differs_from "$was" || e2e_fail "$what: the help's contents button does nothing"
   p_key_to "$help" Escape
-  p_window_gone "$help" || p_fail "$what: the help does not close"
-  p_visible "$dlg" || p_fail "$what: the dialog closed with its help"
+  p_window_gone "$help" || e2e_fail "$what: the help does not close"
+  p_visible "$dlg" || e2e_fail "$what: the dialog closed with its help"
 }
 
 # The name dialog: Escape is ignored, Help works, then NAME is typed and BUTTON pressed.
@@ -119,31 +119,31 @@ name_dialog() {
   p_key_to "$dlg" Escape
   # Nothing to wait for but the lack of an effect: a second's grace for the key to close it.
   p_gone() { ! p_visible "$dlg"; }
-  ! e2e_wait_for 1 p_gone || { p_fail "$what: Escape closed the name dialog"; return 0; }
+  ! e2e_wait_for 1 p_gone || { e2e_fail "$what: Escape closed the name dialog"; return 0; }
   help_from_dialog "$what" "$dlg" "$help_key" "$contents_key"
   e2e_type "$dlg" "$name"
   p_snap "$what-typed"
   p_key_to "$dlg" "$button"
-  p_window_gone "$dlg" || p_fail "$what: $button does not close the name dialog"
+  p_window_gone "$dlg" || e2e_fail "$what: $button does not close the name dialog"
 }
 
 helps=""  # help windows seen so far: never taken for a dialog
-p_start
+e2e_start_game
 # With the game connected: the X server resets its keymap when its last client leaves.
-e2e_keymap_with_umlauts || p_fail "no umlaut in the keymap"
+e2e_keymap_with_umlauts || e2e_fail "no umlaut in the keymap"
 wid_title=$(e2e_title "$wid")
-[[ $wid_title == "Kreisla '97" ]] || p_fail "German title at the start: $wid_title"
+[[ $wid_title == "Kreisla '97" ]] || e2e_fail "German title at the start: $wid_title"
 
 # German: End Game before any game offers 0 points at level 0, which beats every row.
 p_key F4
 box=$(dialog de-game-over) && check_functions de-game-over "$box" && p_key_to "$box" Return
 name_dialog de-name alt+h alt+i "Jörg" alt+e           # Export: writes the file, enters the name
 if table=$(dialog de-table); then
-  [[ $(e2e_title "$table") == "Kreisla '97" ]] || p_fail "German table caption"
+  [[ $(e2e_title "$table") == "Kreisla '97" ]] || e2e_fail "German table caption"
   check_functions de-table "$table"
   help_from_dialog de-table "$table" click:click_table_help alt+i
   p_key_to "$table" Escape
-  p_window_gone "$table" || p_fail "Escape does not close the table"
+  p_window_gone "$table" || e2e_fail "Escape does not close the table"
 fi
 # F5 and Import: the file of the other installation.
 p_key F5
@@ -153,11 +153,11 @@ if table=$(dialog de-F5-table); then
     p_key_to "$files" ctrl+a
     e2e_type "$files" "$root/work/other.kla"
     p_key_to "$files" Return
-    p_window_gone "$files" || p_fail "the import's file dialog stays open"
+    p_window_gone "$files" || e2e_fail "the import's file dialog stays open"
   fi
   p_snap de-table-imported
   p_key_to "$table" Escape
-  p_window_gone "$table" || p_fail "Escape does not close the table after the import"
+  p_window_gone "$table" || e2e_fail "Escape does not close the table after the import"
 fi
 
 # A click on the game's window while box or dialog WIN is open (beside it, low on the board):
@@ -175,24 +175,24 @@ click_board_then() {
   local w
   for w in $(p_windows); do   # handing the keyboard on asks for no attention
     xprop -id "$w" _NET_WM_STATE WM_HINTS 2>/dev/null | grep -q -i 'DEMANDS_ATTENTION\|urgency' &&
-      p_fail "$what: window $(e2e_title "$w") asks for attention after the click"
+      e2e_fail "$what: window $(e2e_title "$w") asks for attention after the click"
   done
   e2e_key_here "$key"
   if ! p_window_gone "$win"; then
-    p_fail "$what: after a click on the game's window, $key does not reach the open window"
+    e2e_fail "$what: after a click on the game's window, $key does not reach the open window"
     p_key_to "$win" "$key"
   fi
 }
 
 # English: a game begun and ended at once.
 p_key F7
-p_reg_becomes Language English || p_fail "F7: Language is $(p_reg Language)"
+p_reg_becomes Language English || e2e_fail "F7: Language is $(p_reg Language)"
 p_key F2
 p_key F4
 box=$(dialog en-game-over) && click_board_then "game-over box" "$box" Return
 name_dialog en-name alt+h alt+c "abc" Return
 if table=$(dialog en-table); then
-  [[ $(e2e_title "$table") == "Whirlytiles '97" ]] || p_fail "English table caption"
+  [[ $(e2e_title "$table") == "Whirlytiles '97" ]] || e2e_fail "English table caption"
   p_key_to "$table" Escape
 fi
 p_key F5
@@ -204,12 +204,12 @@ p_key F6
 if options=$(dialog en-options); then
   read -r _ _ ow _ <<<"$(p_geometry "$options")"
   if [[ $E2E_WM == bare ]]; then
-    ((ow == 270 * p_scale)) || p_fail "options dialog without a title bar: $ow pixels wide, not $((270 * p_scale))"
+    ((ow == 270 * p_scale)) || e2e_fail "options dialog without a title bar: $ow pixels wide, not $((270 * p_scale))"
   else
-    ((ow >= 270 * p_scale)) || p_fail "options dialog: $ow pixels wide, narrower than its template"
+    ((ow >= 270 * p_scale)) || e2e_fail "options dialog: $ow pixels wide, narrower than its template"
   fi
   p_key_to "$options" Escape
-  p_window_gone "$options" || p_fail "Escape does not close the options dialog"
+  p_window_gone "$options" || e2e_fail "Escape does not close the options dialog"
 fi
 p_key alt+F4
 p_expect_exit "Alt+F4"
@@ -223,10 +223,10 @@ p_expect_exit "Alt+F4"
   done
 } >"$root/highs.want"
 cmp -s highs.kla "$root/highs.want" ||
-  p_fail "highscore file differs: $(diff <(od -c "$root/highs.want") <(od -c highs.kla) | head -n 8)"
+  e2e_fail "highscore file differs: $(diff <(od -c "$root/highs.want") <(od -c highs.kla) | head -n 8)"
 # The export of "Jörg" (ö is 246, -10 as a signed byte) at level 0 with 0 points and the default
 # options: 074 -09 112 106, then 0, level, score / 255, score % 255, the five options, 0, and 0.
 printf '074-09112106\0\0\0\0\001\003\025\001\005\0\0' >"$root/export.want"
 cmp -s highs.exp "$root/export.want" ||
-  p_fail "export file differs: $(od -c highs.exp 2>&1 | head -n 3)"
-p_finish "player dialogs"
+  e2e_fail "export file differs: $(od -c highs.exp 2>&1 | head -n 3)"
+e2e_finish "player dialogs"

@@ -25,7 +25,7 @@ border_for() {
   read -r x y w h <<<"$(p_geometry "$wid")"
   key="${w}x$((h - menu))/$n"
   if [[ -z ${border_table[$key]:-} ]]; then
-    p_fail "no border in the table for a client area of ${key%/*} and $n cells"
+    e2e_fail "no border in the table for a client area of ${key%/*} and $n cells"
     echo none
     return
   fi
@@ -40,13 +40,13 @@ check_border() {
   want=$(border_for "$n" "$menu")
   [[ $want != none ]] || return 0
   found=$(p_find_board || echo none)
-  [[ $found == "$want" ]] || p_fail "$what: border at $found, the layout for $n cells puts it at $want"
+  [[ $found == "$want" ]] || e2e_fail "$what: border at $found, the layout for $n cells puts it at $want"
   read -r l t r b <<<"$want"
   for px in "$l $(((t + b) / 2))" "$r $(((t + b) / 2))" "$(((l + r) / 2)) $t" "$(((l + r) / 2)) $b"; do
-    [[ $(p_pixel $px) == 000000 ]] || p_fail "$what: no black border line at $px"
+    [[ $(p_pixel $px) == 000000 ]] || e2e_fail "$what: no black border line at $px"
   done
   for px in "$((l - 1)) $(((t + b) / 2))" "$((r + 1)) $(((t + b) / 2))" "$(((l + r) / 2)) $((t - 1))"; do
-    [[ $(p_pixel $px) != 000000 ]] || p_fail "$what: black outside the border at $px"
+    [[ $(p_pixel $px) != 000000 ]] || e2e_fail "$what: black outside the border at $px"
   done
 }
 
@@ -54,20 +54,20 @@ check_border() {
 change_board_size() {
   local key=$1 dialog
   p_key F6
-  dialog=$(p_new_window "$wid") || { p_fail "F6: no options dialog"; return 0; }
+  dialog=$(p_new_window "$wid") || { e2e_fail "F6: no options dialog"; return 0; }
   p_key_to "$dialog" alt+d "$key"
   p_snap "options-$key"
   p_key_to "$dialog" Return
-  p_window_gone "$dialog" || p_fail "the options dialog stays open after OK"
+  p_window_gone "$dialog" || e2e_fail "the options dialog stays open after OK"
 }
 
 # A box or dialog that a key opened: keeps a screenshot, answers it with KEYS.
 answer() {
   local what=$1 w
   shift
-  w=$(p_new_window "$wid") || { p_fail "$what: nothing opened"; return 1; }
+  w=$(p_new_window "$wid") || { e2e_fail "$what: nothing opened"; return 1; }
   p_snap "$what"
-  p_over_main "$w" || p_fail "$what: opens at $(p_geometry "$w"), away from the game at $(p_geometry "$wid")"
+  p_over_main "$w" || e2e_fail "$what: opens at $(p_geometry "$w"), away from the game at $(p_geometry "$wid")"
   p_key_to "$w" "$@"
   # On a loaded machine the first key can reach the box before it has the keyboard: a player
   # presses again, and so does this (said in the log, so a box that needs it always shows).
@@ -75,12 +75,12 @@ answer() {
     echo "$what: still open after $*, pressed again" >&2
     p_key_to "$w" "$@"
   fi
-  p_window_gone "$w" || { p_fail "$what: still open after $*"; return 1; }
+  p_window_gone "$w" || { e2e_fail "$what: still open after $*"; return 1; }
 }
 
-p_start
+e2e_start_game
 p_key F7                                           # the Difficulty texts below are English
-p_reg_becomes Language English || p_fail "F7 at the start: Language is $(p_reg Language)"
+p_reg_becomes Language English || e2e_fail "F7 at the start: Language is $(p_reg Language)"
 p_snap start
 board=$(p_find_board) || e2e_fail "no board border on the screen"
 empty=$(p_board_sum "$board")
@@ -90,7 +90,7 @@ if [[ $geometry_checks == 1 ]]; then
   if menu=$(p_menu_height); then
     check_border "21 cells at the start" 21
   else
-    p_fail "no menu bar's end at the window's left edge"
+    e2e_fail "no menu bar's end at the window's left edge"
     geometry_checks=0
   fi
 fi
@@ -99,28 +99,28 @@ fi
 p_key shift+F1
 answer shift-F1-about Return
 p_key F1
-help=$(p_new_window "$wid") || p_fail "F1: no help window"
-[[ $(e2e_title "${help:-0}") == *Help* ]] || p_fail "F1: not the English help"
+help=$(p_new_window "$wid") || e2e_fail "F1: no help window"
+[[ $(e2e_title "${help:-0}") == *Help* ]] || e2e_fail "F1: not the English help"
 p_snap F1-help
 p_help_over_main "${help:-0}" ||
-  p_fail "F1: the help opens at $(e2e_outer_geometry "${help:-0}"), not beside the game at $(e2e_outer_geometry "$wid")"
-p_above "${help:-0}" "$wid" || p_fail "F1: the help opens behind the game"
+  e2e_fail "F1: the help opens at $(e2e_outer_geometry "${help:-0}"), not beside the game at $(e2e_outer_geometry "$wid")"
+p_above "${help:-0}" "$wid" || e2e_fail "F1: the help opens behind the game"
 p_key_to "${help:-$wid}" Escape
-p_window_gone "${help:-0}" || p_fail "the help does not close on Escape"
+p_window_gone "${help:-0}" || e2e_fail "the help does not close on Escape"
 
 # F2 typed straight after the help closed, to whatever has the keyboard: the game must have it
 # back. Then the pause keys: F3 and Ctrl+P each stop the piece and start it again.
 e2e_key_here F2
 if ! p_board_moving "$board"; then
-  p_fail "after the help closed the keyboard does not reach the game"
+  e2e_fail "after the help closed the keyboard does not reach the game"
   p_key F2
-  p_board_moving "$board" || p_fail "F2: no piece flies"
+  p_board_moving "$board" || e2e_fail "F2: no piece flies"
 fi
 for k in F3 ctrl+p; do
   p_key "$k"
-  p_board_still "$board" || p_fail "$k: the piece still flies"
+  p_board_still "$board" || e2e_fail "$k: the piece still flies"
   p_key "$k"
-  p_board_moving "$board" || p_fail "second $k: the piece stands still"
+  p_board_moving "$board" || e2e_fail "second $k: the piece stands still"
 done
 # The piece moved, turned and dropped: blocks of the palette's main colours on the board, and
 # the next piece flies.
@@ -128,42 +128,42 @@ p_key Left Right Up Down space
 block_colours() {
   convert "$root/screen.png" -format %c histogram:info:- | grep -q -E '#(FF0000|4040FF|00FF00)'
 }
-p_snap_until 5 block_colours || p_fail "no block colours on the board after a drop"
-p_board_moving "$board" || p_fail "no piece flies after the drop"
+p_snap_until 5 block_colours || e2e_fail "no block colours on the board after a drop"
+p_board_moving "$board" || e2e_fail "no piece flies after the drop"
 # About during play pauses the game while it is open.
 p_key shift+F1
 if about=$(p_new_window "$wid"); then
-  p_board_still "$board" || p_fail "the game runs on while About is open"
+  p_board_still "$board" || e2e_fail "the game runs on while About is open"
   p_key_to "$about" Return
-  p_window_gone "$about" || p_fail "About stays open"
-  p_board_moving "$board" || p_fail "the game does not go on after About"
+  p_window_gone "$about" || e2e_fail "About stays open"
+  p_board_moving "$board" || e2e_fail "the game does not go on after About"
 else
-  p_fail "Shift+F1 during play: no About"
+  e2e_fail "Shift+F1 during play: no About"
 fi
 p_key F5
 answer F5-highscores Escape
-p_board_moving "$board" || p_fail "the game does not go on after the table"
+p_board_moving "$board" || e2e_fail "the game does not go on after the table"
 
 # Difficulty during play, answered No: the game goes on, nothing stored changes.
 options_before=$(p_reg Options)
 p_key F6
 answer F6-question-no n
-p_board_moving "$board" || p_fail "F6, No: the game does not go on"
+p_board_moving "$board" || e2e_fail "F6, No: the game does not go on"
 # Yes, then Cancel: the game has ended and the board is empty; the options are unchanged.
 p_key F6
 answer F6-question-yes y
 answer F6-options-cancel Escape
 board_empty() { [[ $(p_board_sum "$board") == "$empty" ]]; }
-p_snap_until 3 board_empty || p_fail "F6, Yes, Cancel: the board is not empty"
-p_board_still "$board" || p_fail "F6, Yes, Cancel: the game still runs"
-[[ $(p_reg Options) == "$options_before" ]] || p_fail "F6, Cancel: the options changed to $(p_reg Options)"
+p_snap_until 3 board_empty || e2e_fail "F6, Yes, Cancel: the board is not empty"
+p_board_still "$board" || e2e_fail "F6, Yes, Cancel: the game still runs"
+[[ $(p_reg Options) == "$options_before" ]] || e2e_fail "F6, Cancel: the options changed to $(p_reg Options)"
 
 # New board sizes, each confirmed, then New Game at that size.
 for case in "End 41" "Home 13"; do
   read -r key n <<<"$case"
   change_board_size "$key"
   [[ $(p_reg Options | cut -d, -f3) == $(printf '%05d' "$n") ]] ||
-    p_fail "board size $n not stored: Options $(p_reg Options)"
+    e2e_fail "board size $n not stored: Options $(p_reg Options)"
   if [[ $geometry_checks == 1 ]]; then
     border_is_for() { [[ $(p_find_board || echo none) == "$(border_for "$n" "$menu")" ]]; }
     p_snap_until 3 border_is_for || true
@@ -174,31 +174,31 @@ for case in "End 41" "Home 13"; do
   empty_now=$(p_board_sum "$board")
   p_key F2
   piece_shown() { [[ $(p_board_sum "$board") != "$empty_now" ]]; }
-  p_snap_until 3 piece_shown || p_fail "$n cells: no piece after New Game"
+  p_snap_until 3 piece_shown || e2e_fail "$n cells: no piece after New Game"
   p_snap "board-$n-playing"
   [[ $geometry_checks == 1 ]] && check_border "$n cells, New Game" "$n"
-  p_board_moving "$board" || p_fail "$n cells: no piece flies"
+  p_board_moving "$board" || e2e_fail "$n cells: no piece flies"
   # F4 ends the game with its box, so that the next F6 asks nothing.
   p_key F4
   answer "F4-end-game-$n" Return
-  p_board_still "$board" || p_fail "$n cells: the game goes on after F4"
+  p_board_still "$board" || e2e_fail "$n cells: the game goes on after F4"
 done
 
 # F7 twice ends in the language it began with.
 p_key F7
-p_reg_becomes Language Deutsch || p_fail "F7: Language is $(p_reg Language)"
+p_reg_becomes Language Deutsch || e2e_fail "F7: Language is $(p_reg Language)"
 german_title() { [[ $(e2e_title "$wid") == "Kreisla '97 (Nächster Highscore: "* ]]; }
-e2e_wait_for 5 german_title || p_fail "F7: title $(e2e_title "$wid")"
+e2e_wait_for 5 german_title || e2e_fail "F7: title $(e2e_title "$wid")"
 p_key F7
-p_reg_becomes Language English || p_fail "second F7: Language is $(p_reg Language)"
+p_reg_becomes Language English || e2e_fail "second F7: Language is $(p_reg Language)"
 
 # Alt+F4 during a game: the game ends, the table is written unchanged, the size kept.
 p_key F2
-p_board_moving "$board" || p_fail "F2 before Alt+F4: no piece flies"
+p_board_moving "$board" || e2e_fail "F2 before Alt+F4: no piece flies"
 p_key alt+F4
 p_expect_exit "Alt+F4 during play"
-[[ $(stat -c %s highs.kla 2>/dev/null) == 550 ]] || p_fail "no highscore file of 550 bytes"
+[[ $(stat -c %s highs.kla 2>/dev/null) == 550 ]] || e2e_fail "no highscore file of 550 bytes"
 [[ $(grep -c -E '^(Noch nicht belegt|Not used) ' highs.kla) == 10 ]] ||
-  p_fail "the highscore file does not hold the ten placeholder rows it began with"
-[[ $(p_reg Options | cut -d, -f3) == 00013 ]] || p_fail "the board size is not kept: $(p_reg Options)"
-p_finish "player keys"
+  e2e_fail "the highscore file does not hold the ten placeholder rows it began with"
+[[ $(p_reg Options | cut -d, -f3) == 00013 ]] || e2e_fail "the board size is not kept: $(p_reg Options)"
+e2e_finish "player keys"

@@ -3,25 +3,7 @@
 # offers (X bare, X under openbox, sway). Source lib.sh first. Every wait is for a condition,
 # with a deadline.
 #
-# After p_start: $game_pid and $wid (the main window). Checks that fail call p_fail, which keeps
-# going (so one run reports every broken step) and makes p_finish exit non-zero. Failures are
-# counted in a file, so that a check inside $(...) counts as well.
-
-p_fail() {
-  echo "FAIL ($(e2e_variant)): $*" >&2
-  echo "$*" | tr '\n' ' ' >>"$root/failures"
-  echo >>"$root/failures"
-  e2e_shot "failure-$(wc -l <"$root/failures")" 2>/dev/null || true
-}
-p_finish() {
-  local failed=0
-  [[ -f $root/failures ]] && failed=$(wc -l <"$root/failures")
-  if [[ $failed -gt 0 ]]; then
-    echo "$1 ($(e2e_variant)): $failed check(s) failed" >&2
-    exit 1
-  fi
-  echo "$1 ($(e2e_variant)): ok"
-}
+# After e2e_start_game (lib.sh): $game_pid and $wid (the main window). Checks fail through lib.sh's e2e_fail.
 
 # The game's highscore file with ten rows below any result (scores -1 to -10): every game that
 # ends, even at 0 points, earns a place in the table, so End Game leads straight to the name box.
@@ -30,48 +12,23 @@ p_write_low_highscores() {
   for i in $(seq 1 10); do printf '%-30s%020d%03d\r\n' "Low $i" "-$i" 1; done >"${1:-highs.kla}"
 }
 
-# Starts the game in the working directory; waits until its window is mapped, titled and, under
-# a window manager, framed (the frame extents are set once openbox has reparented it).
-p_start() {
-  e2e_run "$game" >>"$root/game.log" 2>&1 &
-  game_pid=$!
-  e2e_track "$game_pid"
-  wid=$(e2e_window_of "$game_pid") || { e2e_fail "no game window ($(tail -n 3 "$root/game.log"))"; }
-  p_framed() { xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
-  p_titled() { [[ $(e2e_title "$wid") == *"'97"* ]]; }
-  [[ $E2E_WM != openbox ]] || e2e_wait_for 5 p_framed || p_fail "openbox did not frame the game within 5 s"
-  e2e_wait_for 5 p_titled || p_fail "the game window has no title after 5 s: '$(e2e_title "$wid")'"
-  e2e_check_urgent "at the start"
-}
-
 # Waits up to 10 s for the game to end and checks its exit code.
 p_expect_exit() {
   local how=$1 code=0
   if ! e2e_wait_gone "$game_pid" 10; then
-    p_fail "the game did not end on $how"
+    e2e_fail "the game did not end on $how"
     kill "$game_pid" 2>/dev/null || true
   fi
   wait "$game_pid" || code=$?
   e2e_forget "$game_pid"
-  [[ $code == "${2:-0}" ]] || p_fail "exit code $code after $how"
+  [[ $code == "${2:-0}" ]] || e2e_fail "exit code $code after $how"
 }
 
 # Visible windows of the game, one id a line.
 p_windows() { e2e_windows_of "$game_pid"; }
 
 # The first visible window of the game that is none of the given ones, waiting up to 10 s.
-p_new_window() {
-  local _ w known
-  for _ in $(seq 100); do
-    for w in $(p_windows); do
-      known=0
-      for k in "$@"; do [[ $w == "$k" ]] && known=1; done
-      [[ $known == 0 ]] && { echo "$w"; return 0; }
-    done
-    sleep 0.1
-  done
-  return 1
-}
+p_new_window() { e2e_other_window "$game_pid" "$@"; }
 
 # A visible window of the game whose title matches the glob PATTERN, waiting up to 10 s.
 p_window_titled() {

@@ -29,7 +29,7 @@ press_f7() {
   local switched=English
   [[ $(lang) == en ]] && switched=Deutsch
   p_key F7
-  p_reg_becomes Language "$switched" || p_fail "F7 did not switch the stored language to $switched"
+  p_reg_becomes Language "$switched" || e2e_fail "F7 did not switch the stored language to $switched"
 }
 
 # Opens pop-up MENU by its mnemonic and prints the pop-up window's id.
@@ -44,7 +44,7 @@ learn_titles() {
   local m popup px wx
   read -r wx _ _ _ <<<"$(p_geometry "$wid")"
   for m in 0 1 2; do
-    popup=$(open_by_key "$m") || { p_fail "$(lang): pop-up $m does not open by its mnemonic"; continue; }
+    popup=$(open_by_key "$m") || { e2e_fail "$(lang): pop-up $m does not open by its mnemonic"; continue; }
     read -r px _ _ _ <<<"$(p_geometry "$popup")"
     title_x[$m]=$((px - wx + 8 * p_scale))
     e2e_key_here Escape
@@ -62,32 +62,32 @@ choose() {
   fi
   if [[ $how == mouse ]]; then
     p_click "$wid" "${title_x[$m]:-20}" $((9 * p_scale))
-    popup=$(p_new_window "$wid") || { p_fail "$(lang): pop-up $m does not open on a click"; return 0; }
+    popup=$(p_new_window "$wid") || { e2e_fail "$(lang): pop-up $m does not open on a click"; return 0; }
     read -r -a row <<<"${rows[$m]}"
     p_click "$popup" $((40 * p_scale)) $((${row[$i]} * p_scale))
   else
-    popup=$(open_by_key "$m") || { p_fail "$(lang): pop-up $m does not open by its mnemonic"; return 0; }
+    popup=$(open_by_key "$m") || { e2e_fail "$(lang): pop-up $m does not open by its mnemonic"; return 0; }
     read -r -a keys <<<"${item_key[$(lang)$m]}"
     e2e_key_here "${keys[$i]}"
   fi
-  p_window_gone "$popup" || { p_fail "$(lang) $how: pop-up $m stays open after item $i"; e2e_key_here Escape; }
+  p_window_gone "$popup" || { e2e_fail "$(lang) $how: pop-up $m stays open after item $i"; e2e_key_here Escape; }
 }
 
 # A window that the command opened: checks its title, keeps a screenshot, closes it with KEY.
 expect_window() {
   local what=$1 pattern=$2 key=$3 w name
-  w=$(p_new_window "$wid") || { p_fail "$what: no window opened"; return 0; }
+  w=$(p_new_window "$wid") || { e2e_fail "$what: no window opened"; return 0; }
   name=$(e2e_title "$w")
-  [[ $name == $pattern ]] || p_fail "$what: window titled '$name', not $pattern"
+  [[ $name == $pattern ]] || e2e_fail "$what: window titled '$name', not $pattern"
   if [[ $pattern == "$help" ]]; then
     p_help_over_main "$w" ||
-      p_fail "$what: opens at $(e2e_outer_geometry "$w"), not beside the game at $(e2e_outer_geometry "$wid")"
+      e2e_fail "$what: opens at $(e2e_outer_geometry "$w"), not beside the game at $(e2e_outer_geometry "$wid")"
   else
-    p_over_main "$w" || p_fail "$what: opens at $(p_geometry "$w"), away from the game at $(p_geometry "$wid")"
+    p_over_main "$w" || e2e_fail "$what: opens at $(p_geometry "$w"), away from the game at $(p_geometry "$wid")"
   fi
   p_snap "$what"
   p_key_to "$w" "$key"
-  p_window_gone "$w" || p_fail "$what: $key does not close it"
+  p_window_gone "$w" || e2e_fail "$what: $key does not close it"
 }
 
 # Every item but Exit, the language switch last; BOARD is the border found at the start.
@@ -110,27 +110,27 @@ walk_menus() {
   before=$(p_board_sum "$board")
   choose "$how" 0 0                                  # New Game
   blocks_shown() { [[ $(p_board_sum "$board") != "$before" ]]; }
-  p_snap_until 3 blocks_shown || p_fail "$l $how: New Game put no blocks on the board"
+  p_snap_until 3 blocks_shown || e2e_fail "$l $how: New Game put no blocks on the board"
   p_snap "$l-$how-new-game"
-  p_board_moving "$board" || p_fail "$l $how: no piece flies after New Game"
+  p_board_moving "$board" || e2e_fail "$l $how: no piece flies after New Game"
   choose "$how" 0 1                                  # Pause
-  p_board_still "$board" || p_fail "$l $how: the piece still flies after Pause"
+  p_board_still "$board" || e2e_fail "$l $how: the piece still flies after Pause"
   choose "$how" 0 1                                  # and on again
-  p_board_moving "$board" || p_fail "$l $how: the piece stands still after the second Pause"
+  p_board_moving "$board" || e2e_fail "$l $how: the piece stands still after the second Pause"
 
   choose "$how" 0 2                                  # End Game: its box, answered
   expect_window "$l-$how-end-game" "$product" Return
-  p_board_still "$board" || p_fail "$l $how: the piece still flies after End Game"
+  p_board_still "$board" || e2e_fail "$l $how: the piece still flies after End Game"
 
   choose "$how" 1 1                                  # Language
   # Everything after this goes by the stored language (lang): wait until it is written.
   local switched=English
   [[ $l == en ]] && switched=Deutsch
-  p_reg_becomes Language "$switched" || p_fail "$l $how: Language did not switch the stored language"
+  p_reg_becomes Language "$switched" || e2e_fail "$l $how: Language did not switch the stored language"
   local want_title="Kreisla '97"
   [[ $(lang) == en ]] && want_title="Whirlytiles '97"
   title_switched() { [[ $(e2e_title "$wid") == "$want_title"* ]]; }
-  e2e_wait_for 5 title_switched || p_fail "$l $how: title $(e2e_title "$wid") after the switch, not $want_title"
+  e2e_wait_for 5 title_switched || e2e_fail "$l $how: title $(e2e_title "$wid") after the switch, not $want_title"
   learn_titles
 }
 
@@ -144,17 +144,17 @@ arrow_ring() {
   local l popup xs=() x wx ww
   l=$(lang)
   read -r wx _ ww _ <<<"$(p_geometry "$wid")"
-  popup=$(open_by_key 0) || { p_fail "$l: no pop-up for the arrow keys"; return 0; }
+  popup=$(open_by_key 0) || { e2e_fail "$l: no pop-up for the arrow keys"; return 0; }
   for step in 1 2 3 4 5; do
     read -r x _ _ _ <<<"$(p_geometry "$popup")"
     xs+=("$x")
     if [[ $step == 3 ]]; then
       p_snap "$l-arrow-help-menu"
-      p_on_screen "$popup" || p_fail "$l: the third pop-up opens at $(p_geometry "$popup"), not inside the screen"
+      p_on_screen "$popup" || e2e_fail "$l: the third pop-up opens at $(p_geometry "$popup"), not inside the screen"
     fi
     e2e_key_here Right
     p_window_gone "$popup" || true
-    popup=$(p_new_window "$wid") || { p_fail "$l: no pop-up after Right"; break; }
+    popup=$(p_new_window "$wid") || { e2e_fail "$l: no pop-up after Right"; break; }
   done
   e2e_key_here Left
   p_window_gone "$popup" || true
@@ -168,16 +168,16 @@ arrow_ring() {
   # Three distinct pop-ups, left to right, then the first again; Left from Spiel back to "?".
   [[ ${#xs[@]} == 6 && ${xs[0]} -lt ${xs[1]} && ${xs[1]} -lt ${xs[2]} && ${xs[3]} == "${xs[0]}" &&
      ${xs[4]} == "${xs[1]}" && ${xs[5]} == "${xs[1]}" ]] ||
-    p_fail "$l: Right does not go from the first pop-up to the second, to '?' and round again, Left back (pop-ups at x ${xs[*]})"
+    e2e_fail "$l: Right does not go from the first pop-up to the second, to '?' and round again, Left back (pop-ups at x ${xs[*]})"
   [[ ${#xs[@]} -ge 3 && ${xs[2]} -gt $((wx + ww / 2)) ]] ||
-    p_fail "$l: the '?' pop-up does not open at the right end of the menu bar"
+    e2e_fail "$l: the '?' pop-up does not open at the right end of the menu bar"
   # Left from the first pop-up: the ring's other way round.
   popup=$(open_by_key 0) || return 0
   e2e_key_here Left
   p_window_gone "$popup" || true
   if popup=$(p_new_window "$wid"); then
     read -r x _ _ _ <<<"$(p_geometry "$popup")"
-    [[ ${#xs[@]} -ge 3 && $x == "${xs[2]}" ]] || p_fail "$l: Left from the first pop-up does not reach '?'"
+    [[ ${#xs[@]} -ge 3 && $x == "${xs[2]}" ]] || e2e_fail "$l: Left from the first pop-up does not reach '?'"
   fi
   e2e_key_here Escape Escape
   p_window_gone "$popup" || true
@@ -187,16 +187,16 @@ arrow_ring() {
 exit_by() {
   local how=$1 want=$2
   rm -f highs.kla
-  p_start
+  e2e_start_game
   [[ $(lang) == "$want" ]] || press_f7
   learn_titles
   choose "$how" 0 4
   p_expect_exit "Exit by $how ($want)"
-  [[ $(stat -c %s highs.kla 2>/dev/null) == 550 ]] || p_fail "Exit by $how ($want): no highscore file of 550 bytes"
-  [[ -n $(p_reg LastPos) ]] || p_fail "Exit by $how ($want): no LastPos"
+  [[ $(stat -c %s highs.kla 2>/dev/null) == 550 ]] || e2e_fail "Exit by $how ($want): no highscore file of 550 bytes"
+  [[ -n $(p_reg LastPos) ]] || e2e_fail "Exit by $how ($want): no LastPos"
 }
 
-p_start
+e2e_start_game
 p_snap start
 board=$(p_find_board) || e2e_fail "no board border on the screen"
 learn_titles
@@ -215,4 +215,4 @@ exit_by mouse de
 exit_by key de
 exit_by mouse en
 exit_by key en
-p_finish "player menus"
+e2e_finish "player menus"

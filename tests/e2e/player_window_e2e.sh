@@ -36,9 +36,9 @@ want_rectangle() { if [[ $E2E_WM == sway ]]; then echo "${1#* * }"; else echo "$
 start_and_end() {
   local round=$1 how=$2 want_outer outer
   want_outer=$(want_rectangle "$3")
-  p_start
+  e2e_start_game
   fitted() { outer=$(rectangle "$wid"); [[ $outer == "$want_outer" ]]; }
-  e2e_wait_for 5 fitted || p_fail "start $round: outer rectangle $outer, not $want_outer"
+  e2e_wait_for 5 fitted || e2e_fail "start $round: outer rectangle $outer, not $want_outer"
   p_snap "start-$round"
   case $how in
     menu)
@@ -61,15 +61,15 @@ start_and_end() {
 
 # A first start, without settings or highscores.
 start_and_end 1 menu "$first_outer"
-[[ $(p_reg LastPos) == "$first_pos" ]] || p_fail "LastPos after the first exit: $(p_reg LastPos)"
-[[ $(stat -c %s highs.kla 2>/dev/null) == 550 ]] || p_fail "the first exit wrote no highscore file of 550 bytes"
+[[ $(p_reg LastPos) == "$first_pos" ]] || e2e_fail "LastPos after the first exit: $(p_reg LastPos)"
+[[ $(stat -c %s highs.kla 2>/dev/null) == 550 ]] || e2e_fail "the first exit wrote no highscore file of 550 bytes"
 start_and_end 2 close-box "$first_outer"
-[[ $(p_reg LastPos) == "$first_pos" ]] || p_fail "LastPos after the second exit: $(p_reg LastPos)"
+[[ $(p_reg LastPos) == "$first_pos" ]] || e2e_fail "LastPos after the second exit: $(p_reg LastPos)"
 start_and_end 3 wm-alt-f4 "$first_outer"
-[[ $(p_reg LastPos) == "$first_pos" ]] || p_fail "LastPos after the third exit: $(p_reg LastPos)"
+[[ $(p_reg LastPos) == "$first_pos" ]] || e2e_fail "LastPos after the third exit: $(p_reg LastPos)"
 
 # Moved by the player, the window comes back where it was left.
-p_start
+e2e_start_game
 if [[ $E2E_WM == sway ]]; then
   echo "sway: a Wayland client cannot learn where it was moved: no move and return checked"
   moved=$(rectangle "$wid")
@@ -77,35 +77,35 @@ else
   before_move=$(e2e_outer_geometry "$wid")
   xdotool windowmove "$wid" 200 120
   has_moved() { moved=$(e2e_outer_geometry "$wid"); [[ $moved != "$before_move" ]]; }
-  e2e_wait_for 5 has_moved || p_fail "the window did not move from $before_move"
+  e2e_wait_for 5 has_moved || e2e_fail "the window did not move from $before_move"
 fi
 p_key alt+F4
 p_expect_exit "Alt+F4 after a move"
 saved=$(p_reg LastPos)
-p_start
+e2e_start_game
 settled_at_moved() { [[ $(rectangle "$wid") == "$moved" ]]; }
 e2e_wait_for 5 settled_at_moved ||
-  p_fail "moved to $moved, started again at $(rectangle "$wid")"
-[[ $(p_reg LastPos) == "$saved" ]] || p_fail "LastPos changed by a start: $saved, then $(p_reg LastPos)"
+  e2e_fail "moved to $moved, started again at $(rectangle "$wid")"
+[[ $(p_reg LastPos) == "$saved" ]] || e2e_fail "LastPos changed by a start: $saved, then $(p_reg LastPos)"
 
 # SIGTERM during play, as a session's end sends it: the game ends and its files stay whole; the
 # next start reads them.
 cp highs.kla "$root/highs.before"
 cp "$e2e_reg" "$root/store.before"
 p_snap
-board=$(p_find_board) || p_fail "no board on the screen"
+board=$(p_find_board) || e2e_fail "no board on the screen"
 p_key F2
-p_board_moving "${board:-0 0 1 1}" || p_fail "F2 before SIGTERM: no piece flies"
+p_board_moving "${board:-0 0 1 1}" || e2e_fail "F2 before SIGTERM: no piece flies"
 kill -TERM "$game_pid"
-e2e_wait_gone "$game_pid" 10 || p_fail "the game does not end on SIGTERM"
+e2e_wait_gone "$game_pid" 10 || e2e_fail "the game does not end on SIGTERM"
 code=0
 wait "$game_pid" || code=$?
 e2e_forget "$game_pid"
 echo "exit code after SIGTERM: $code"
-cmp -s highs.kla "$root/highs.before" || p_fail "SIGTERM: the highscore file changed"
-grep -q '^"LastPos"="' "$e2e_reg" || p_fail "SIGTERM: the settings store lost LastPos"
-p_start
-e2e_wait_for 5 settled_at_moved || p_fail "after SIGTERM the game opens at $(rectangle "$wid")"
+cmp -s highs.kla "$root/highs.before" || e2e_fail "SIGTERM: the highscore file changed"
+grep -q '^"LastPos"="' "$e2e_reg" || e2e_fail "SIGTERM: the settings store lost LastPos"
+e2e_start_game
+e2e_wait_for 5 settled_at_moved || e2e_fail "after SIGTERM the game opens at $(rectangle "$wid")"
 # What the desktop learns of the window: both icon sizes, a minimum size that keeps the board
 # and the status bar usable, and the running file's name as its class.
 if [[ $E2E_WM == sway ]]; then
@@ -113,11 +113,11 @@ if [[ $E2E_WM == sway ]]; then
 else
 icons=$(xprop -id "$wid" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
 for size in "16 x 16" "32 x 32"; do
-  [[ $icons == *"($size)"* ]] || p_fail "the window has no $size icon (has: $icons)"
+  [[ $icons == *"($size)"* ]] || e2e_fail "the window has no $size icon (has: $icons)"
 done
 read -r min_w min_h <<<"$(xprop -id "$wid" WM_NORMAL_HINTS | sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p')"
 ((${min_w:-0} > 80 * p_scale && ${min_h:-0} > 40 * p_scale)) ||
-  p_fail "the window can be shrunk to ${min_w:-0} x ${min_h:-0}"
+  e2e_fail "the window can be shrunk to ${min_w:-0} x ${min_h:-0}"
 fi
 
 # Minimised during play, the game pauses; restored, it stays paused until F3.
@@ -125,21 +125,24 @@ if [[ $E2E_WM == sway ]]; then
   echo "sway: no minimising there: the pause while minimised is not checked"
 elif [[ $E2E_WM != bare ]]; then
   p_snap
-  board=$(p_find_board) || p_fail "no board on the screen"
+  board=$(p_find_board) || e2e_fail "no board on the screen"
   p_key F2
-  p_board_moving "$board" || p_fail "F2 before minimising: no piece flies"
+  p_board_moving "$board" || e2e_fail "F2 before minimising: no piece flies"
   xdotool windowminimize --sync "$wid"
   minimised() { xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
-  e2e_wait_for 5 minimised || p_fail "the window was not minimised"
+  e2e_wait_for 5 minimised || e2e_fail "the window was not minimised"
+  # The game learns of the minimise from its own event queue, which on a loaded machine may run
+  # behind the window manager's property; a player does not restore within that moment.
+  sleep 0.5
   wmctrl -i -a "$wid"
   restored() { ! minimised && xwininfo -id "$wid" | grep -q IsViewable; }
-  e2e_wait_for 5 restored || p_fail "the window was not restored"
+  e2e_wait_for 5 restored || e2e_fail "the window was not restored"
   p_snap restored
   if ! p_board_still "$board"; then
-    p_fail "the game runs on after the window was minimised and restored"
+    e2e_fail "the game runs on after the window was minimised and restored"
   else
     p_key F3
-    p_board_moving "$board" || p_fail "F3 after restoring does not resume the game"
+    p_board_moving "$board" || e2e_fail "F3 after restoring does not resume the game"
   fi
 fi
 p_key alt+F4
@@ -151,39 +154,39 @@ p_expect_exit "Alt+F4 after SIGTERM"
 if [[ $E2E_WM == openbox ]]; then
   as_last_pos() { read -r x y w h <<<"$1"; printf '%05d,%05d,%05d,%05d' "$x" "$y" $((x + w)) $((y + h)); }
   maximised() { xprop -id "$wid" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_VERT.*_NET_WM_STATE_MAXIMIZED_HORZ\|_NET_WM_STATE_MAXIMIZED_HORZ.*_NET_WM_STATE_MAXIMIZED_VERT'; }
-  p_start
+  e2e_start_game
   xdotool windowmove "$wid" 120 80
   sleep 0.5
   normal=$(e2e_outer_geometry "$wid")
   for cycle in 1 2 3; do
     wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
     sleep 0.8
-    maximised || p_fail "cycle $cycle: wmctrl did not maximise the window"
+    maximised || e2e_fail "cycle $cycle: wmctrl did not maximise the window"
     wmctrl -i -r "$wid" -b remove,maximized_vert,maximized_horz
     sleep 0.8
     now=$(e2e_outer_geometry "$wid")
-    [[ $now == "$normal" ]] || p_fail "cycle $cycle: maximised and restored to $now, not $normal"
+    [[ $now == "$normal" ]] || e2e_fail "cycle $cycle: maximised and restored to $now, not $normal"
   done
   read -r x y w _ <<<"$normal"
   for cycle in 1 2; do
     xdotool mousemove --sync $((x + w / 2)) $((y + 10)) click --repeat 2 --delay 100 1
     sleep 0.8
-    maximised || p_fail "title bar, cycle $cycle: a double click did not maximise the window"
+    maximised || e2e_fail "title bar, cycle $cycle: a double click did not maximise the window"
     read -r mx my mw _ <<<"$(e2e_outer_geometry "$wid")"
     xdotool mousemove --sync $((mx + mw / 2)) $((my + 10)) click --repeat 2 --delay 100 1
     sleep 0.8
     now=$(e2e_outer_geometry "$wid")
-    [[ $now == "$normal" ]] || p_fail "title bar, cycle $cycle: restored to $now, not $normal"
+    [[ $now == "$normal" ]] || e2e_fail "title bar, cycle $cycle: restored to $now, not $normal"
   done
   wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
   sleep 0.8
   p_key alt+F4
   p_expect_exit "Alt+F4 while maximised"
   [[ $(p_reg LastPos) == "$(as_last_pos "$normal")" ]] ||
-    p_fail "closed while maximised, LastPos is $(p_reg LastPos), not $(as_last_pos "$normal")"
-  p_start
+    e2e_fail "closed while maximised, LastPos is $(p_reg LastPos), not $(as_last_pos "$normal")"
+  e2e_start_game
   [[ $(e2e_outer_geometry "$wid") == "$normal" ]] ||
-    p_fail "after an exit while maximised the game opens at $(e2e_outer_geometry "$wid"), not $normal"
+    e2e_fail "after an exit while maximised the game opens at $(e2e_outer_geometry "$wid"), not $normal"
   p_key alt+F4
   p_expect_exit "Alt+F4 after the maximised exit"
 fi
@@ -203,12 +206,12 @@ XML
   e2e_track $!
   replaced() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' &&
     [[ $(xprop -root _NET_SUPPORTING_WM_CHECK) != "$old_wm" ]]; }
-  e2e_wait_for 10 replaced || p_fail "openbox with the title-only theme did not take over"
+  e2e_wait_for 10 replaced || e2e_fail "openbox with the title-only theme did not take over"
   cp "$e2e_reg" "$root/store.title-only"
   rm -f "$e2e_reg"
   for round in 1 2 3; do
     start_and_end "title-only-$round" wm-alt-f4 "$first_outer"
-    [[ $(p_reg LastPos) == "$first_pos" ]] || p_fail "title-only frame, exit $round: LastPos $(p_reg LastPos)"
+    [[ $(p_reg LastPos) == "$first_pos" ]] || e2e_fail "title-only frame, exit $round: LastPos $(p_reg LastPos)"
   done
   cp "$root/store.title-only" "$e2e_reg"
 fi
@@ -219,16 +222,16 @@ for case in "Kreisla English" "Whirlytiles Deutsch"; do
   read -r name language <<<"$case"
   cp "$game" "$root/bin/$name"
   sed -i "s/^\"Language\"=\".*\"\$/\"Language\"=\"$language\"/" "$e2e_reg"
-  game=$root/bin/$name p_start
+  game=$root/bin/$name e2e_start_game
   if [[ $E2E_WM == sway ]]; then
     class=$(e2e_app_id "$wid")                            # Wayland's class: the app id
-    [[ $class == "$name" ]] || p_fail "$name in $language: app id $class"
+    [[ $class == "$name" ]] || e2e_fail "$name in $language: app id $class"
   else
     class=$(xprop -id "$wid" WM_CLASS | sed 's/.*= //')   # "instance", "class"
-    [[ $class == *", \"$name\"" ]] || p_fail "$name in $language: window class $class"
+    [[ $class == *", \"$name\"" ]] || e2e_fail "$name in $language: window class $class"
   fi
   p_key alt+F4
   p_expect_exit "Alt+F4 ($name)"
 done
 
-p_finish "player window"
+e2e_finish "player window"

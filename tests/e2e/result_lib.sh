@@ -9,29 +9,6 @@ e2e_seed_table() {
   for i in $(seq 0 9); do printf '%-30s%020d%03d\r\n' "Seed $i" -1 0; done >"$root/work/highs.kla"
 }
 
-# The game started in the data directory as a desktop starts it, no signal ignored (a script's
-# background job would ignore SIGINT): sets $game_pid and $wid.
-e2e_start_game() {
-  e2e_run env --default-signal=INT,HUP,TERM "$game" >>"$root/game.log" 2>&1 &
-  game_pid=$!
-  e2e_track "$game_pid"
-  wid=$(e2e_window_of "$game_pid") || e2e_fail "no game window ($(tail -n 3 "$root/game.log"))"
-  e2e_check_urgent "at the start"
-}
-
-# A visible window of process PID other than the windows named after it, waiting up to 10 s.
-e2e_other_window() {
-  local pid=$1 w _
-  shift
-  for _ in $(seq 100); do
-    for w in $(e2e_windows_of "$pid"); do
-      [[ " $* " == *" $w "* ]] || { echo "$w"; return 0; }
-    done
-    sleep 0.1
-  done
-  return 1
-}
-
 # In the game PID with main window WID: a new game, ended at once (End Game), its box answered,
 # NAME typed into the highscore dialog and confirmed, the table shown (screenshot SHOT). The
 # table is left open when KEEP is "open", closed otherwise.
@@ -39,12 +16,12 @@ e2e_enter_result() {
   local pid=$1 main=$2 name=$3 shot=$4 keep=${5:-closed} box dialog table
   e2e_key "$main" F2
   e2e_key "$main" F4
-  box=$(e2e_other_window "$pid" "$main") || e2e_fail "$name: no game-over box"
+  box=$(e2e_other_window "$pid" "$main") || e2e_stop "$name: no game-over box"
   e2e_key "$box" Return
-  dialog=$(e2e_other_window "$pid" "$main" "$box") || e2e_fail "$name: no highscore name dialog"
+  dialog=$(e2e_other_window "$pid" "$main" "$box") || e2e_stop "$name: no highscore name dialog"
   e2e_type "$dialog" "$name"
   e2e_key "$dialog" Return
-  table=$(e2e_other_window "$pid" "$main" "$box" "$dialog") || e2e_fail "$name: no highscore table"
+  table=$(e2e_other_window "$pid" "$main" "$box" "$dialog") || e2e_stop "$name: no highscore table"
   e2e_shot "$shot"
   if [[ $keep != open ]]; then
     e2e_key "$table" Return
@@ -52,14 +29,8 @@ e2e_enter_result() {
       [[ -z $(e2e_other_window_now "$pid" "$main") ]] && return 0
       sleep 0.1
     done
-    e2e_fail "$name: the highscore table did not close"
+    e2e_stop "$name: the highscore table did not close"
   fi
-}
-
-# The other windows of PID at this moment, without waiting.
-e2e_other_window_now() {
-  local pid=$1 main=$2
-  e2e_windows_of "$pid" | grep -v -x "$main" | head -n 1 || true
 }
 
 # Whether the highscore file holds NAME at the start of a line.

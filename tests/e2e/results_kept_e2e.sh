@@ -13,24 +13,23 @@ slow_fsync=$(realpath "$2")
 . "$(dirname "$0")/result_lib.sh"
 e2e_init
 e2e_start_display
-fail() { e2e_fail "$*"; }
 
 # The game PID with window WID ended with Alt+F4 (exit code 0).
 close_game() {
   local pid=$1 wid=$2 rc=0
   e2e_key "$wid" alt+F4
-  e2e_wait_gone "$pid" 10 || fail "a copy did not end on Alt+F4"
+  e2e_wait_gone "$pid" 10 || e2e_stop "a copy did not end on Alt+F4"
   wait "$pid" || rc=$?
   e2e_forget "$pid"
-  [[ $rc == 0 ]] || fail "a copy ended with exit code $rc"
+  [[ $rc == 0 ]] || e2e_fail "a copy ended with exit code $rc"
 }
 
 expect_names() {
   local name
   for name in "$@"; do
-    e2e_table_has "$name" || fail "\"$name\" is not in the highscore file: $(cat "$root/work/highs.kla")"
+    e2e_table_has "$name" || e2e_fail "\"$name\" is not in the highscore file: $(cat "$root/work/highs.kla")"
   done
-  e2e_table_whole || fail "the highscore file is not whole: $(cat -A "$root/work/highs.kla")"
+  e2e_table_whole || e2e_fail "the highscore file is not whole: $(cat -A "$root/work/highs.kla")"
 }
 
 # Killed with no chance to save: the result entered is already on disk.
@@ -81,9 +80,9 @@ name_typed() {
   e2e_key "$main" F2
   sleep 1.2
   e2e_key "$main" F4
-  box=$(e2e_other_window "$pid" "$main") || fail "$name: no game-over box"
+  box=$(e2e_other_window "$pid" "$main") || e2e_stop "$name: no game-over box"
   e2e_key "$box" Return
-  dialog=$(e2e_other_window "$pid" "$main" "$box") || fail "$name: no highscore name dialog"
+  dialog=$(e2e_other_window "$pid" "$main" "$box") || e2e_stop "$name: no highscore name dialog"
   e2e_type "$dialog" "$name"
   echo "$dialog"
 }
@@ -93,8 +92,7 @@ name_typed() {
 # Wayland platform, not of the saves).
 if [[ $E2E_WM == sway ]]; then
   echo "five slow copies and the file-size limit: under X only"
-  echo "results kept ($E2E_WM): ok"
-  exit 0
+  e2e_finish "results kept"
 fi
 
 # Five copies on a slow disk, their names confirmed within a fraction of a second: each save waits
@@ -124,10 +122,10 @@ for i in 0 1 2 3 4; do
   for _ in $(seq 400); do
     table=$(e2e_windows_of "${pids[i]}" | grep -v -x -e "${mains[i]}" -e "${dialogs[i]}" | head -n 1 || true)
     [[ -n $table ]] && break
-    kill -0 "${pids[i]}" 2>/dev/null || fail "copy $((i + 1)) ended"
+    kill -0 "${pids[i]}" 2>/dev/null || e2e_stop "copy $((i + 1)) ended"
     sleep 0.1
   done
-  [[ -n $table ]] || fail "copy $((i + 1)) showed no table"
+  [[ -n $table ]] || e2e_stop "copy $((i + 1)) showed no table"
   tables+=("$table")
 done
 echo "five saves on a slow disk took $(echo "$(date +%s.%N) - $started" | bc) s"
@@ -143,19 +141,19 @@ e2e_seed_table
 ( ulimit -S -f 0; e2e_run env --default-signal=INT,HUP,TERM "$game" ) >/dev/null 2>&1 &
 game_pid=$!
 e2e_track "$game_pid"
-wid=$(e2e_window_of "$game_pid") || fail "no game window under a file-size limit"
+wid=$(e2e_window_of "$game_pid") || e2e_stop "no game window under a file-size limit"
 dialog=$(name_typed "$game_pid" "$wid" "Size limit")
 e2e_key "$dialog" Return
-warning=$(e2e_other_window "$game_pid" "$wid") || fail "no warning after the failed save (game alive: $(kill -0 "$game_pid" 2>/dev/null && echo yes || echo no))"
+warning=$(e2e_other_window "$game_pid" "$wid") || e2e_stop "no warning after the failed save (game alive: $(kill -0 "$game_pid" 2>/dev/null && echo yes || echo no))"
 sleep 0.3
 e2e_shot size-limit-warning
-kill -0 "$game_pid" 2>/dev/null || fail "the game ended at the save"
-e2e_table_has "Size limit" && fail "written past the file-size limit"
+kill -0 "$game_pid" 2>/dev/null || e2e_stop "the game ended at the save"
+e2e_table_has "Size limit" && e2e_fail "written past the file-size limit"
 e2e_key "$warning" Return
-table=$(e2e_other_window "$game_pid" "$wid") || fail "no highscore table after the warning"
+table=$(e2e_other_window "$game_pid" "$wid") || e2e_stop "no highscore table after the warning"
 e2e_key "$table" Return
 prlimit --pid "$game_pid" --fsize=unlimited
 close_game "$game_pid" "$wid"
 expect_names "Size limit"
 echo "a file-size limit at the save: warned, the game ran on, the result written later"
-echo "results kept ($E2E_WM): ok"
+e2e_finish "results kept"

@@ -15,7 +15,6 @@ game=$(realpath "$1")
 . "$(dirname "$0")/result_lib.sh"
 e2e_init
 e2e_start_display
-fail() { e2e_fail "$*"; }
 
 last_pos() { sed -n 's/^"LastPos"="\(.*\)"$/\1/p' "$e2e_reg"; }
 
@@ -24,7 +23,7 @@ start_game_without_streams() {
   e2e_run env --default-signal=INT,HUP,TERM "$game" <&- >&- 2>&- &
   game_pid=$!
   e2e_track "$game_pid"
-  wid=$(e2e_window_of "$game_pid") || e2e_fail "no game window without standard streams"
+  wid=$(e2e_window_of "$game_pid") || e2e_stop "no game window without standard streams"
 }
 
 # A new game ended at once, up to STAGE: "box" leaves the game-over box open, "name" types NAME
@@ -34,10 +33,10 @@ end_game_up_to() {
   e2e_key "$wid" F2
   sleep 1.2  # the first piece comes at the first tick
   e2e_key "$wid" F4
-  box=$(e2e_other_window "$game_pid" "$wid") || fail "$name: no game-over box"
+  box=$(e2e_other_window "$game_pid" "$wid") || e2e_stop "$name: no game-over box"
   if [[ $stage == name ]]; then
     e2e_key "$box" Return
-    dialog=$(e2e_other_window "$game_pid" "$wid" "$box") || fail "$name: no highscore name dialog"
+    dialog=$(e2e_other_window "$game_pid" "$wid" "$box") || e2e_stop "$name: no highscore name dialog"
     e2e_type "$dialog" "$name"
   fi
   sleep 0.3
@@ -90,7 +89,7 @@ for entry in "${cases[@]}"; do
     start_game_without_streams
     for fd in 0 1 2; do
       [[ $(readlink "/proc/$game_pid/fd/$fd") == /dev/null ]] ||
-        fail "$ending: descriptor $fd is $(readlink "/proc/$game_pid/fd/$fd"), not the null device"
+        e2e_fail "$ending: descriptor $fd is $(readlink "/proc/$game_pid/fd/$fd"), not the null device"
     done
   else
     e2e_start_game
@@ -101,7 +100,7 @@ for entry in "${cases[@]}"; do
     before=$(e2e_outer_geometry "$wid")
     e2e_move "$wid" "$x" 90
     moved() { [[ $(e2e_outer_geometry "$wid") != "$before" ]]; }
-    e2e_wait_for 5 moved || fail "$ending: the window did not move"
+    e2e_wait_for 5 moved || e2e_fail "$ending: the window did not move"
     # Where the window's outer corner went, bare or framed by the window manager (which may put
     # the frame, not the client, at the place asked for).
     read -r outer_x outer_y _ <<<"$(e2e_outer_geometry "$wid")"
@@ -118,23 +117,23 @@ for entry in "${cases[@]}"; do
     xdotool) xdotool windowclose "$wid" ;;
     kill-x) if [[ $E2E_WM == sway ]]; then kill "$e2e_sway_pid"; else kill "$e2e_xvfb_pid"; fi ;;
   esac
-  e2e_wait_gone "$game_pid" 10 || fail "$ending: the game still runs ($(tail -n 3 "$root/game.log"))"
+  e2e_wait_gone "$game_pid" 10 || e2e_stop "$ending: the game still runs ($(tail -n 3 "$root/game.log"))"
   rc=0
   wait "$game_pid" || rc=$?
   e2e_forget "$game_pid"
-  [[ $rc == "$expected" ]] || fail "$ending: exit code $rc, not $expected ($(tail -n 3 "$root/game.log"))"
+  [[ $rc == "$expected" ]] || e2e_fail "$ending: exit code $rc, not $expected ($(tail -n 3 "$root/game.log"))"
   if [[ $stage == box ]]; then
     [[ $(grep -c -a '^Seed ' "$root/work/highs.kla") == 10 ]] ||
-      fail "$ending: a row entered while the game-over box was open: $(cat "$root/work/highs.kla")"
+      e2e_fail "$ending: a row entered while the game-over box was open: $(cat "$root/work/highs.kla")"
   else
-    e2e_table_has "$name" || fail "$ending: \"$name\" is not in the highscore file: $(cat "$root/work/highs.kla")"
+    e2e_table_has "$name" || e2e_fail "$ending: \"$name\" is not in the highscore file: $(cat "$root/work/highs.kla")"
   fi
-  ! blank_row || fail "$ending: a blank name in the highscore file: $(cat "$root/work/highs.kla")"
-  e2e_table_whole || fail "$ending: the highscore file is not whole"
+  ! blank_row || e2e_fail "$ending: a blank name in the highscore file: $(cat "$root/work/highs.kla")"
+  e2e_table_whole || e2e_fail "$ending: the highscore file is not whole"
   [[ $(last_pos) == "$(printf '%05d,%05d,' "$outer_x" "$outer_y")"* ]] ||
-    fail "$ending: LastPos $(last_pos), not at $outer_x,$outer_y"
-  grep -q -i -e 'core dumped' -e 'QPainter' "$root/game.log" && fail "$ending: $(cat "$root/game.log")"
+    e2e_fail "$ending: LastPos $(last_pos), not at $outer_x,$outer_y"
+  grep -q -i -e 'core dumped' -e 'QPainter' "$root/game.log" && e2e_fail "$ending: $(cat "$root/game.log")"
   echo "$ending: exit $rc, the result and the rectangle saved"
   x=$((x + 40))
 done
-echo "session end ($E2E_WM): ok"
+e2e_finish "session end"

@@ -19,8 +19,7 @@ e2e_init
 e2e_start_display
 export QT_QPA_PLATFORM=xcb
 
-fail() { e2e_fail "$*"; }
-check() { "$@" || fail "check failed: $*"; }
+check() { "$@" || e2e_fail "check failed: $*"; }
 shot() { e2e_shot "$1"; }
 
 # The distribution as a player unpacks it.
@@ -48,7 +47,7 @@ for icon in "$root"/dist/icon*.png; do
     size=${icon##*/icon}
     icon_sizes+=("${size%.png}")
 done
-[[ ${#icon_sizes[@]} -gt 0 ]] || fail "the distribution carries no icon of the game"
+[[ ${#icon_sizes[@]} -gt 0 ]] || e2e_stop "the distribution carries no icon of the game"
 icon_file() { echo "$XDG_DATA_HOME/icons/hicolor/$1x$1/apps/brimtide-kreisla97.png"; }
 
 # Ten lines of 53 characters with CR LF, as the game writes its highscores.
@@ -77,8 +76,8 @@ registry_machine=$XDG_CONFIG_HOME/Brimtide/registry/local_machine.txt
 validate() {
     command -v desktop-file-validate >/dev/null || return 0
     local out
-    out=$(desktop-file-validate "$1" 2>&1) || fail "$1 does not validate: $out"
-    [[ -z $out ]] || fail "$1: $out"
+    out=$(desktop-file-validate "$1" 2>&1) || e2e_fail "$1 does not validate: $out"
+    [[ -z $out ]] || e2e_fail "$1: $out"
 }
 
 removal() {  # directory choice-caption remove-key question-caption farewell-caption shot-prefix
@@ -93,7 +92,7 @@ removal() {  # directory choice-caption remove-key question-caption farewell-cap
     shot "$5-removed"
     keys Return
     setup_exit
-    [[ $rc == 0 ]] || fail "removal ended with $rc"
+    [[ $rc == 0 ]] || e2e_stop "removal ended with $rc"
 }
 
 echo "== German installation started from the home, parent directory missing, both help files, all launchers"
@@ -120,7 +119,7 @@ window "^Kreisla '97\$"
 shot de-06-installed
 keys Return
 setup_exit
-[[ $rc == 0 ]] || fail "installation ended with $rc"
+[[ $rc == 0 ]] || e2e_stop "installation ended with $rc"
 
 for f in Kreisla.exe Kreisla.hlp Whirlytiles.hlp Setup.exe Readme.txt; do
     check test -f "$target/$f"
@@ -128,7 +127,7 @@ done
 check cmp -s "$root/dist/d1" "$target/Kreisla.exe"
 check test -x "$target/Kreisla.exe"
 check test -x "$target/Setup.exe"
-[[ -f $target/Readme.txt && ! -L $target/Readme.txt ]] || fail "the readme was not copied from its link"
+[[ -f $target/Readme.txt && ! -L $target/Readme.txt ]] || e2e_fail "the readme was not copied from its link"
 for size in "${icon_sizes[@]}"; do
     check cmp -s "$root/dist/icon$size.png" "$(icon_file "$size")"
 done
@@ -148,13 +147,13 @@ check test -x "${launchers[0]}"
 
 echo "== the game, started from its start-menu entry"
 readarray -d '' entry < <("$exec_args" "${launchers[1]}")
-[[ ${entry[0]} == "$target" ]] || fail "Path is '${entry[0]}', not the installation"
-[[ ${entry[-1]} == "$target/Kreisla.exe" ]] || fail "Exec runs '${entry[*]:1}'"
+[[ ${entry[0]} == "$target" ]] || e2e_fail "Path is '${entry[0]}', not the installation"
+[[ ${entry[-1]} == "$target/Kreisla.exe" ]] || e2e_fail "Exec runs '${entry[*]:1}'"
 if [[ $game_built == 1 ]]; then
     (cd "${entry[0]}" && exec "${entry[@]:1}") &
     game_pid=$!
     e2e_track "$game_pid"
-    e2e_window_of "$game_pid" >/dev/null || fail "the game showed no window"
+    e2e_window_of "$game_pid" >/dev/null || e2e_stop "the game showed no window"
     sleep 1
     shot de-07-game
     kill "$game_pid"
@@ -174,7 +173,7 @@ window "^Kreisla '97\$"
 shot de-09-updated
 keys Return
 setup_exit
-[[ $rc == 0 ]] || fail "update ended with $rc"
+[[ $rc == 0 ]] || e2e_stop "update ended with $rc"
 check grep -qxF '"Options"="00002,00010,00031,00003,00008"' "$registry_user"
 check grep -qxF "\"DataPath\"=\"$target\"" "$registry_user"
 check test -f "$target/Whirlytiles.hlp"
@@ -190,27 +189,27 @@ window "^Abbruch der Installation\$"
 shot de-10-update-failed
 keys Return
 setup_exit
-[[ $rc == 255 ]] || fail "a failed update ended with $rc, not -1"
+[[ $rc == 255 ]] || e2e_stop "a failed update ended with $rc, not -1"
 after=$(cd "$target" && ls -A | sort | xargs -d '\n' md5sum)
-[[ $before == "$after" ]] || fail "a failed update changed the installation: $after"
+[[ $before == "$after" ]] || e2e_fail "a failed update changed the installation: $after"
 
 echo "== German removal, with a user's file beside the readme"
 echo "the user's own" > "$target/README.TXT"
 removal "$target" "^Kreisla '97\$" alt+e "^ACHTUNG - Deinstallation !!!\$" "^Kreisla '97 Deinstallation\$" de-11
 left=$(ls -A "$target" | tr '\n' ' ')
-[[ $left == "README.TXT Setup.exe " ]] || fail "left in the installation: $left"
+[[ $left == "README.TXT Setup.exe " ]] || e2e_fail "left in the installation: $left"
 check grep -qxF "the user's own" "$target/README.TXT"
 for l in "${launchers[@]}"; do
-    [[ ! -e $l ]] || fail "$l is still there"
+    [[ ! -e $l ]] || e2e_fail "$l is still there"
 done
 for size in "${icon_sizes[@]}"; do
-    [[ ! -e $(icon_file "$size") ]] || fail "the ${size}px icon is still there"
+    [[ ! -e $(icon_file "$size") ]] || e2e_fail "the ${size}px icon is still there"
 done
 trashed=$(find "$XDG_DATA_HOME/Trash/files" -name 'Kreisla.desktop*' | wc -l)
-[[ $trashed == 3 ]] || fail "$trashed launchers in the trash, not 3"
+[[ $trashed == 3 ]] || e2e_fail "$trashed launchers in the trash, not 3"
 check test -f "$XDG_DATA_HOME/Trash/info/Kreisla.desktop.trashinfo"
 if grep -q 'Kreisla97' "$registry_user" "$registry_machine"; then
-    fail "the game's registry keys are still there"
+    e2e_fail "the game's registry keys are still there"
 fi
 check grep -qxF '[Software\Brimtide]' "$registry_machine"
 
@@ -229,18 +228,18 @@ shot de-12-reinstalled
 if [[ $(xdotool getwindowname "$last_window") == Fehler* ]]; then
     keys Return
     setup_exit
-    fail "the installation over what a removal left was refused"
+    e2e_stop "the installation over what a removal left was refused"
 fi
 keys Return
 window "^Kreisla '97\$"
 keys Return
 setup_exit
-[[ $rc == 0 ]] || fail "the installation over what a removal left ended with $rc"
+[[ $rc == 0 ]] || e2e_stop "the installation over what a removal left ended with $rc"
 check test -f "$target/Kreisla.exe"
-[[ $(games_highscores) == "$(cat "$target/highs.kla")" ]] || fail "the player's results were not kept"
+[[ $(games_highscores) == "$(cat "$target/highs.kla")" ]] || e2e_fail "the player's results were not kept"
 removal "$target" "^Kreisla '97\$" alt+e "^ACHTUNG - Deinstallation !!!\$" "^Kreisla '97 Deinstallation\$" de-13
 left=$(ls -A "$target")
-[[ $left == "Setup.exe" ]] || fail "left after the second removal: $left"
+[[ $left == "Setup.exe" ]] || e2e_fail "left after the second removal: $left"
 
 echo "== English installation into the proposed directory, its own help only, the start menu"
 target="$HOME/Whirlytiles"
@@ -264,14 +263,14 @@ window "^Whirlytiles '97\$"
 shot en-06-installed
 keys Return
 setup_exit
-[[ $rc == 0 ]] || fail "English installation ended with $rc"
+[[ $rc == 0 ]] || e2e_stop "English installation ended with $rc"
 names=$(ls -A "$target" | tr '\n' ' ')
-[[ $names == "Readme.txt Setup.exe Whirlytiles.exe Whirlytiles.hlp " ]] || fail "English installation holds: $names"
+[[ $names == "Readme.txt Setup.exe Whirlytiles.exe Whirlytiles.hlp " ]] || e2e_fail "English installation holds: $names"
 check grep -qxF '"Language"="English"' "$registry_user"
 launcher=$XDG_DATA_HOME/applications/Whirlytiles.desktop
 validate "$launcher"
 check grep -qxF 'StartupWMClass=Whirlytiles' "$launcher"
-[[ ! -e $HOME/Desktop/Whirlytiles.desktop ]] || fail "a desktop launcher nobody asked for"
+[[ ! -e $HOME/Desktop/Whirlytiles.desktop ]] || e2e_fail "a desktop launcher nobody asked for"
 
 echo "== English update without the distribution files, then removal"
 start_setup "$target" ./Setup.exe
@@ -282,11 +281,11 @@ window "^Installation aborted\$"
 shot en-10-update-failed
 keys Return
 setup_exit
-[[ $rc == 255 ]] || fail "a failed English update ended with $rc, not -1"
+[[ $rc == 255 ]] || e2e_stop "a failed English update ended with $rc, not -1"
 check cmp -s "$root/dist/d1" "$target/Whirlytiles.exe"
 removal "$target" "^Whirlytiles '97\$" alt+r "^ATTENTION - Deinstallation !!!\$" "^Whirlytiles '97 Uninstallation\$" en-11
 left=$(ls -A "$target")
-[[ $left == "Setup.exe" ]] || fail "left in the English installation: $left"
-[[ ! -e $launcher ]] || fail "$launcher is still there"
+[[ $left == "Setup.exe" ]] || e2e_fail "left in the English installation: $left"
+[[ ! -e $launcher ]] || e2e_fail "$launcher is still there"
 
-echo "setup end to end ($E2E_WM): ok"
+e2e_finish "setup end to end"

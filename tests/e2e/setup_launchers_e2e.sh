@@ -20,9 +20,9 @@ dist=$root/dist
 e2e_start_display
 export QT_QPA_PLATFORM=xcb
 # On a failure, what the installations left, for the reader of the log.
-fail() {
+stop_listing() {
   find "$HOME/odd" -maxdepth 3 -printf '%M %10s %p\n' >&2 2>/dev/null || true
-  e2e_fail "$*"
+  e2e_stop "$*"
 }
 have_dex=0
 command -v dex >/dev/null && have_dex=1
@@ -53,7 +53,7 @@ install() {
     keys Return
     wait "$pid" || rc=$?
     e2e_forget "$pid"
-    [[ $rc == 0 ]] || fail "installation into $dir ended with $rc"
+    [[ $rc == 0 ]] || stop_listing "installation into $dir ended with $rc"
 }
 
 # The process running this program file, waiting up to ten seconds for it.
@@ -76,16 +76,16 @@ process_of() {
 launch_with() {
     local tool=$1 launcher=$2 dir=$3 program=$4 pid cwd
     case $tool in
-        gio) gio launch "$launcher" >"$root/launch.log" 2>&1 || fail "gio launch $launcher: $(cat "$root/launch.log")" ;;
-        dex) dex "$launcher" >"$root/launch.log" 2>&1 || fail "dex $launcher: $(cat "$root/launch.log")" ;;
+        gio) gio launch "$launcher" >"$root/launch.log" 2>&1 || stop_listing "gio launch $launcher: $(cat "$root/launch.log")" ;;
+        dex) dex "$launcher" >"$root/launch.log" 2>&1 || stop_listing "dex $launcher: $(cat "$root/launch.log")" ;;
     esac
-    pid=$(process_of "$program") || fail "$tool: the game did not start from $launcher: $(cat "$root/launch.log")"
+    pid=$(process_of "$program") || stop_listing "$tool: the game did not start from $launcher: $(cat "$root/launch.log")"
     e2e_track "$pid"
     cwd=$(readlink "/proc/$pid/cwd")
-    [[ $cwd == "$dir" ]] || fail "$tool: the game runs in '$cwd', not in '$dir'"
-    e2e_window_of "$pid" >/dev/null || fail "$tool: the game showed no window"
+    [[ $cwd == "$dir" ]] || stop_listing "$tool: the game runs in '$cwd', not in '$dir'"
+    e2e_window_of "$pid" >/dev/null || stop_listing "$tool: the game showed no window"
     kill "$pid"
-    e2e_wait_gone "$pid" 10 || fail "$tool: the game did not end on SIGTERM"
+    e2e_wait_gone "$pid" 10 || stop_listing "$tool: the game did not end on SIGTERM"
     e2e_forget "$pid"
 }
 
@@ -120,16 +120,16 @@ for row in "${names[@]}"; do
     install "$dir" "$language"
     if [[ $language == de ]]; then program=$dir/Kreisla.exe; else program=$dir/Whirlytiles.exe; fi
     launcher=$XDG_DATA_HOME/applications/$(basename "$program" .exe).desktop
-    [[ -x $program ]] || fail "no program at $program"
-    out=$(desktop-file-validate "$launcher" 2>&1) || fail "$launcher does not validate: $out"
-    [[ -z $out ]] || fail "$launcher: $out"
-    grep -qxF "StartupWMClass=$(basename "$program" .exe)" "$launcher" || fail "no StartupWMClass in $launcher"
+    [[ -x $program ]] || stop_listing "no program at $program"
+    out=$(desktop-file-validate "$launcher" 2>&1) || stop_listing "$launcher does not validate: $out"
+    [[ -z $out ]] || stop_listing "$launcher: $out"
+    grep -qxF "StartupWMClass=$(basename "$program" .exe)" "$launcher" || stop_listing "no StartupWMClass in $launcher"
     # The game's own icon, installed where the icon theme finds it.
-    grep -qxF "Icon=brimtide-kreisla97" "$launcher" || fail "$launcher does not show the game's icon"
-    [[ -f $XDG_DATA_HOME/icons/hicolor/32x32/apps/brimtide-kreisla97.png ]] || fail "the game's icon is not installed"
+    grep -qxF "Icon=brimtide-kreisla97" "$launcher" || stop_listing "$launcher does not show the game's icon"
+    [[ -f $XDG_DATA_HOME/icons/hicolor/32x32/apps/brimtide-kreisla97.png ]] || stop_listing "the game's icon is not installed"
     for tool in $tools; do
         launch_with "$tool" "$launcher" "$dir" "$program"
     done
     rm -f "$launcher"
 done
-echo "setup launchers end to end ($E2E_WM): ok"
+e2e_finish "setup launchers end to end"

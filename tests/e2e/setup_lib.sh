@@ -16,7 +16,7 @@ window() {
         fi
         sleep 0.1
     done
-    e2e_fail "no window named \"$pattern\""
+    e2e_stop "no window named \"$pattern\""
 }
 # Keys to the last dialog found, then a moment's pause: the scripts type paths with xdotool
 # right after, whose letters outside the keymap are mapped on the fly and lost when they race

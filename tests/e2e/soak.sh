@@ -13,7 +13,6 @@ rss_bound_kib=$((20 * 1024))
 warm_up=$((duration >= 120 ? 60 : duration / 2))
 . "$(dirname "$0")/lib.sh"
 e2e_init
-fail() { e2e_fail "$*"; }
 
 # Speed 3, one mutant, the least handicap: the bonus is soon used up, and from then on every
 # landing makes the timer 15 ms faster, down to 1 ms. Random play fills the smallest board
@@ -24,12 +23,9 @@ mkdir -p "$(dirname "$reg")"
 printf '[Software\\Brimtide\\Kreisla97]\n"Options"="%s"\n' "$options" >"$reg"
 
 e2e_start_display
-"$game" >"$root/game.log" 2>&1 &
-game_pid=$!
-e2e_track "$game_pid"
-wid=$(e2e_window_of "$game_pid") || fail "no game window"
+e2e_start_game
 
-alive() { kill -0 "$game_pid" 2>/dev/null || fail "the game is gone after $keys keys ($(tail -n 3 "$root/game.log"))"; }
+alive() { kill -0 "$game_pid" 2>/dev/null || e2e_stop "the game is gone after $keys keys ($(tail -n 3 "$root/game.log"))"; }
 rss() { awk '/^VmRSS:/ {print $2}' "/proc/$game_pid/status"; }
 cpu_seconds() { awk -v hz="$(getconf CLK_TCK)" '{printf "%.1f", ($14 + $15) / hz}' "/proc/$game_pid/stat"; }
 # The game's open windows other than the main window: its message boxes and dialogs.
@@ -78,10 +74,10 @@ check_answers() {
     done
     if [ -z "$(modal)" ]; then
       lost=$((lost + 1))
-      [ "$lost" -ge 3 ] && fail "no answer to F7 after $keys keys (title: $after)"
+      [ "$lost" -ge 3 ] && e2e_stop "no answer to F7 after $keys keys (title: $after)"
     fi
   done
-  fail "the game keeps showing dialogs"
+  e2e_stop "the game keeps showing dialogs"
 }
 
 # A board that does not change while keys arrive: no game is running.
@@ -140,7 +136,7 @@ rss_end=$(rss)
 echo "RSS at start $rss_start KiB, after warm-up ${baseline:-$rss_end} KiB, at the end $rss_end KiB"
 echo "$keys keys, $games games, $answered boxes answered, CPU $(cpu_seconds) s in $duration s"
 [ $((rss_end - ${baseline:-$rss_end})) -le "$rss_bound_kib" ] ||
-  fail "resident memory grew by $((rss_end - baseline)) KiB after the warm-up"
+  e2e_fail "resident memory grew by $((rss_end - baseline)) KiB after the warm-up"
 
 # A normal end: the files are written and whole. Under a window manager Alt+F4 closes the window
 # that has the focus: when a game ends just then, that is its box, and the game runs on, so the
@@ -156,12 +152,12 @@ for attempt in 1 2 3; do
   done
   echo "Alt+F4 (attempt $attempt): the game still runs"
 done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end on Alt+F4"
+kill -0 "$game_pid" 2>/dev/null && e2e_stop "the game did not end on Alt+F4"
 rc=0
 wait "$game_pid" || rc=$?
 e2e_forget "$game_pid"  # gone: its number may soon be another process's
-[ "$rc" = 0 ] || fail "exit code $rc"
-[ "$(stat -c %s "$root/work/highs.kla")" = 550 ] || fail "highscore file not 550 bytes"
-grep -q "\"Options\"=\"$options\"" "$reg" || fail "Options changed"
-ls "$(dirname "$reg")" | grep -q damaged && fail "the settings store was damaged"
-echo "soak ($E2E_WM): ok"
+[ "$rc" = 0 ] || e2e_fail "exit code $rc"
+[ "$(stat -c %s "$root/work/highs.kla")" = 550 ] || e2e_fail "highscore file not 550 bytes"
+grep -q "\"Options\"=\"$options\"" "$reg" || e2e_fail "Options changed"
+ls "$(dirname "$reg")" | grep -q damaged && e2e_fail "the settings store was damaged"
+e2e_finish "soak"

@@ -32,36 +32,36 @@ title_number_becomes() {
   return 1
 }
 
-p_start
+e2e_start_game
 p_key F2
 sleep 1.2  # the first piece comes at the first tick
-got=$(title_number_becomes -1) || p_fail "the title at a new game shows $got, not -1"
+got=$(title_number_becomes -1) || e2e_fail "the title at a new game shows $got, not -1"
 p_key F4
-box=$(p_new_window "$wid") || p_fail "no game-over box"
+box=$(p_new_window "$wid") || e2e_fail "no game-over box"
 p_key_to "$box" Return
 if dlg=$(p_new_window "$wid" "$box"); then
   xdotool windowfocus --sync "$dlg" 2>/dev/null || true
   xdotool type --delay 30 "Bob"
   p_key_to "$dlg" Return
-  p_window_gone "$dlg" || p_fail "the name dialog does not close"
+  p_window_gone "$dlg" || e2e_fail "the name dialog does not close"
 fi
-table=$(p_new_window "$wid" "$box" "$dlg") || p_fail "no highscore table after the name"
+table=$(p_new_window "$wid" "$box" "$dlg") || e2e_fail "no highscore table after the name"
 # The table dialog is open: the title behind it already counts the result just entered.
-got=$(title_number_becomes 0) || p_fail "the title after a result shows $got, not 0"
+got=$(title_number_becomes 0) || e2e_fail "the title after a result shows $got, not 0"
 p_snap title-after-result
 p_key_to "$table" Escape
-p_window_gone "$table" || p_fail "the table does not close"
+p_window_gone "$table" || e2e_fail "the table does not close"
 
 # End Game again, no game running: the box, and nothing after it.
 p_key F4
-box=$(p_new_window "$wid") || p_fail "no game-over box without a game"
+box=$(p_new_window "$wid") || e2e_fail "no game-over box without a game"
 p_snap end-game-again
 p_key_to "$box" Return
-p_window_gone "$box" || p_fail "the game-over box does not close"
+p_window_gone "$box" || e2e_fail "the game-over box does not close"
 sleep 1.5
 if other=$(p_new_window "$wid" "$box" 2>/dev/null) && [[ -n $other ]]; then
   p_snap offered-again
-  p_fail "End Game with no game running offered the result again ($(xdotool getwindowname "$other"))"
+  e2e_fail "End Game with no game running offered the result again ($(xdotool getwindowname "$other"))"
   p_key_to "$other" Return
 fi
 for _ in $(seq 30); do [[ -z $(p_windows | grep -v -x "$wid") ]] && break; sleep 0.2; done
@@ -74,21 +74,21 @@ if table=$(p_new_window "$wid"); then
     p_key_to "$files" ctrl+a
     xdotool type --delay 20 "$root/work/other.kla"
     p_key_to "$files" Return
-    p_window_gone "$files" || p_fail "the import's file dialog stays open"
+    p_window_gone "$files" || e2e_fail "the import's file dialog stays open"
   fi
-  got=$(title_number_becomes 5000) || p_fail "the title after the import shows $got, not 5000"
+  got=$(title_number_becomes 5000) || e2e_fail "the title after the import shows $got, not 5000"
   p_snap title-after-import
   p_key_to "$table" Escape
-  p_window_gone "$table" || p_fail "the table does not close after the import"
+  p_window_gone "$table" || e2e_fail "the table does not close after the import"
 else
-  p_fail "F5 shows no table"
+  e2e_fail "F5 shows no table"
 fi
 p_key alt+F4
 p_expect_exit "Alt+F4"
 
-[[ $(grep -c -a '^Bob ' highs.kla) == 0 ]] || p_fail "Bob still in the table after the import: $(cat -v highs.kla)"
+[[ $(grep -c -a '^Bob ' highs.kla) == 0 ]] || e2e_fail "Bob still in the table after the import: $(cat -v highs.kla)"
 LC_ALL=C grep -q -a $'[\x01-\x1f\x7f]' <(tr -d '\r\n' <highs.kla) &&
-  p_fail "control characters in the highscore file: $(cat -v highs.kla | head -n 2)"
-grep -q -a '^?\[2J?\]0;Evil? ' highs.kla || p_fail "the escape sequence's name: $(head -n 1 highs.kla | cat -v)"
-grep -q -a '^Form?feed ' highs.kla || p_fail "the form feed's name: $(sed -n 2p highs.kla | cat -v)"
-p_finish "table changes"
+  e2e_fail "control characters in the highscore file: $(cat -v highs.kla | head -n 2)"
+grep -q -a '^?\[2J?\]0;Evil? ' highs.kla || e2e_fail "the escape sequence's name: $(head -n 1 highs.kla | cat -v)"
+grep -q -a '^Form?feed ' highs.kla || e2e_fail "the form feed's name: $(sed -n 2p highs.kla | cat -v)"
+e2e_finish "table changes"
