@@ -82,7 +82,7 @@ e2e_start_game
 p_key F7                                           # the Difficulty texts below are English
 p_reg_becomes Language English || e2e_fail "F7 at the start: Language is $(p_reg Language)"
 p_snap start
-board=$(p_find_board) || e2e_fail "no board border on the screen"
+board=$(p_find_board) || e2e_stop "no board border on the screen"
 empty=$(p_board_sum "$board")
 geometry_checks=1
 [[ $p_scale == 1 ]] || geometry_checks=0           # the layout is in logical pixels

@@ -198,7 +198,7 @@ exit_by() {
 
 e2e_start_game
 p_snap start
-board=$(p_find_board) || e2e_fail "no board border on the screen"
+board=$(p_find_board) || e2e_stop "no board border on the screen"
 learn_titles
 walk_menus mouse     # German -> English
 walk_menus key       # English -> German
