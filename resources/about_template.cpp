@@ -5,7 +5,7 @@
 
 namespace {
 
-const DialogTemplate about{"Information", 0, 0, 192, 71, "MS Sans Serif", 8, dialog_close_box | dialog_centred};
+const DialogTemplate about{"Information", 0, 0, 192, 71, "MS Sans Serif", 8, dialog_close_box | dialog_centred, "about"};
 
 const DialogControl controls[] = {
     {ControlKind::push_button, id_ok, "&OK", 20, 44, 50, 16, style_default},

@@ -7,8 +7,10 @@
 namespace {
 
 // No close box: the name can only be entered through OK or Export.
-const DialogTemplate new_highscore_german{"Kreisla '97", 0, 0, 168, 73, "MS Sans Serif", 8, dialog_plain | dialog_centred};
-const DialogTemplate new_highscore_english{"Whirlytiles '97", 0, 0, 172, 73, "MS Sans Serif", 8, dialog_plain | dialog_centred};
+const DialogTemplate new_highscore_german{"Kreisla '97", 0, 0, 168, 73, "MS Sans Serif", 8,
+                                         dialog_plain | dialog_centred, "highscore-name"};
+const DialogTemplate new_highscore_english{"Whirlytiles '97", 0, 0, 172, 73, "MS Sans Serif", 8,
+                                          dialog_plain | dialog_centred, "highscore-name"};
 
 const DialogControl new_highscore_german_controls[] = {
     {ControlKind::text, IDC_STATIC,
@@ -29,7 +31,8 @@ const DialogControl new_highscore_english_controls[] = {
 };
 
 // The caption is set to the English product name at run time.
-const DialogTemplate highscore_table{"Kreisla '97", 0, 0, 300, 233, "Small Fonts", 7, dialog_close_box | dialog_centred};
+const DialogTemplate highscore_table{"Kreisla '97", 0, 0, 300, 233, "Small Fonts", 7,
+                                     dialog_close_box | dialog_centred, "highscore-table"};
 
 constexpr unsigned name_style = style_border | style_read_only;
 constexpr unsigned number_style = style_border | style_read_only | style_right;

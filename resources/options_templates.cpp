@@ -6,9 +6,9 @@
 namespace {
 
 const DialogTemplate options_german{"Kreisla '97 - Einstellungen", 0, 0, 180, 203, "Small Fonts", 7,
-                                    dialog_close_box | dialog_centred};
+                                    dialog_close_box | dialog_centred, "options"};
 const DialogTemplate options_english{"Whirlytiles '97 - Options", 0, 0, 180, 203, "Small Fonts", 7,
-                                     dialog_close_box | dialog_centred};
+                                     dialog_close_box | dialog_centred, "options"};
 
 constexpr unsigned trackbar_style = style_ticks_top;
 

@@ -9,7 +9,7 @@ namespace {
 
 using enum ControlKind;
 
-const DialogTemplate choice_template{.caption = "Kreisla '97", .width = 192, .height = 50};
+const DialogTemplate choice_template{.caption = "Kreisla '97", .width = 192, .height = 50, .role = "choice"};
 
 constexpr std::size_t choice_text_row = 3;
 const DialogControl choice_controls[] = {

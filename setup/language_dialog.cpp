@@ -9,7 +9,7 @@ namespace {
 
 using enum ControlKind;
 
-const DialogTemplate language_template{.caption = "Setup Whirlytiles '97 / Kreisla '97", .width = 307, .height = 119};
+const DialogTemplate language_template{.caption = "Setup Whirlytiles '97 / Kreisla '97", .width = 307, .height = 119, .role = "language"};
 
 const DialogControl language_controls[] = {
     {radio_button, IDC_ENGLISH, "English", 10, 39, 140, 15, style_group},

@@ -15,7 +15,7 @@ namespace {
 
 using enum ControlKind;
 
-const DialogTemplate german_template{.caption = "Setup für Kreisla '97", .width = 262, .height = 103};
+const DialogTemplate german_template{.caption = "Setup für Kreisla '97", .width = 262, .height = 103, .role = "path"};
 const DialogControl german_controls[] = {
     {text, -1, "Wählen Sie ein &Verzeichnis, in das die Programmdateien kopiert werden sollen:", 5, 6, 250, 12},
     {edit, IDC_PATH, "", 5, 21, 250, 15, style_border},
@@ -26,7 +26,7 @@ const DialogControl german_controls[] = {
     {push_button, IDC_CANCEL, "Setup &abbrechen", 165, 75, 90, 19},
 };
 
-const DialogTemplate english_template{.caption = "Setup for Whirlytiles '97", .width = 217, .height = 103};
+const DialogTemplate english_template{.caption = "Setup for Whirlytiles '97", .width = 217, .height = 103, .role = "path"};
 const DialogControl english_controls[] = {
     {text, -1, "Choose a &path to copy all files to:", 5, 6, 205, 12},
     {edit, IDC_PATH, "", 5, 21, 205, 15, style_border},

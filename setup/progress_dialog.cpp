@@ -18,7 +18,7 @@ constexpr int IDC_PROGRESS_FRAME = 1020;
 constexpr int IDC_PROGRESS_BAR = 1021;
 
 const DialogTemplate german_template{
-    .caption = "Kreisla '97 wird installiert ...", .width = 277, .height = 33, .style = dialog_plain | dialog_centred};
+    .caption = "Kreisla '97 wird installiert ...", .width = 277, .height = 33, .style = dialog_plain | dialog_centred, .role = "progress"};
 const DialogControl german_controls[] = {
     {text, -1, "Fortschritt der Installation:", 8, 4, 81, 8},
     {frame, IDC_PROGRESS_FRAME, "", 8, 16, 232, 12},
@@ -27,7 +27,7 @@ const DialogControl german_controls[] = {
 };
 
 const DialogTemplate english_template{
-    .caption = "Installing Whirlytiles '97 ...", .width = 276, .height = 33, .style = dialog_plain};
+    .caption = "Installing Whirlytiles '97 ...", .width = 276, .height = 33, .style = dialog_plain, .role = "progress"};
 const DialogControl english_controls[] = {
     {text, -1, "Status of Installation:", 8, 4, 81, 8},
     {frame, IDC_PROGRESS_FRAME, "", 8, 16, 232, 12},

@@ -11,7 +11,7 @@ namespace {
 using enum ControlKind;
 
 const DialogTemplate german_template{
-    .caption = "Programm-Symbole erzeugen ...", .width = 142, .height = 146, .style = dialog_plain};
+    .caption = "Programm-Symbole erzeugen ...", .width = 142, .height = 146, .style = dialog_plain, .role = "shortcuts"};
 const DialogControl german_controls[] = {
     {check_box, IDC_ON_DESKTOP, "Auf dem &Desktop", 35, 42, 71, 10, style_group},
     {check_box, IDC_IN_STARTUP, "Im Ordner &Autostart", 35, 59, 77, 10},
@@ -23,7 +23,7 @@ const DialogControl german_controls[] = {
      style_centre | style_sunken},
 };
 
-const DialogTemplate english_template{.caption = "Dialog", .width = 142, .height = 146, .style = dialog_close_box};
+const DialogTemplate english_template{.caption = "Dialog", .width = 142, .height = 146, .style = dialog_close_box, .role = "shortcuts"};
 const DialogControl english_controls[] = {
     {check_box, IDC_ON_DESKTOP, "Icon on the &desktop", 35, 42, 80, 10, style_group},
     {check_box, IDC_IN_STARTUP, "In the start&up folder", 35, 59, 80, 10},

@@ -83,6 +83,9 @@ struct DialogTemplate {
     std::string_view font = "MS Sans Serif";
     int points = 8;
     unsigned style = dialog_close_box;
+    // What the dialog is, the same in every language ("highscore-name"): its window role on X11,
+    // by which window managers' per-dialog rules and scripts tell dialogs of one caption apart.
+    std::string_view role{};
 };
 
 struct DialogControl {

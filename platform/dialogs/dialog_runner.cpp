@@ -125,6 +125,8 @@ int run_dialog(QWidget* owner, const DialogTemplate& t, std::span<const DialogCo
     // Without one (the setup program) it blocks the whole program.
     window->setWindowModality(owner_window ? Qt::WindowModal : Qt::ApplicationModal);
     window->setWindowTitle(qs(t.caption));
+    if (!t.role.empty())
+        window->setWindowRole(qs(t.role));
     const QFont font = classic_font(t.font, t.points);
     window->setFont(font);
     const DialogBaseUnits units = dialog_base_units(font);

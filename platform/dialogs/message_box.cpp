@@ -116,6 +116,7 @@ MessageBoxResult show_message_box(QWidget* owner, std::string_view text, std::st
     // Over an owner the box blocks only that window (a help window stays usable), without one
     // the whole program; either way it is a transient child of its owner.
     box.setWindowModality(owner_window ? Qt::WindowModal : Qt::ApplicationModal);
+    box.setWindowRole(QStringLiteral("message-box"));
     // Texts carry paths and names: never let them be read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(yes_no ? QMessageBox::Yes : QMessageBox::Ok);

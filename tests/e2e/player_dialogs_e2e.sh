@@ -113,9 +113,14 @@ help_from_dialog() {
 
 # The name dialog: Escape is ignored, Help works, then NAME is typed and BUTTON pressed.
 name_dialog() {
-  local what=$1 help_key=$2 contents_key=$3 name=$4 button=$5 dlg
+  local what=$1 help_key=$2 contents_key=$3 name=$4 button=$5 dlg role
   dlg=$(dialog "$what" "$wid") || return 0
   check_functions "$what" "$dlg" no-close
+  # Its caption is the product name, as the game-over box's: the role names it (X only).
+  if [[ $E2E_WM != sway ]]; then
+    role=$(xprop -id "$dlg" WM_WINDOW_ROLE 2>/dev/null | sed -n 's/.* = "\(.*\)"$/\1/p')
+    [[ $role == highscore-name ]] || e2e_fail "$what: the name dialog's window role is '$role'"
+  fi
   p_key_to "$dlg" Escape
   # Nothing to wait for but the lack of an effect: a second's grace for the key to close it.
   p_gone() { ! p_visible "$dlg"; }

@@ -23,6 +23,7 @@ mkdir -p "$(dirname "$reg")"
 printf '[Software\\Brimtide\\Kreisla97]\n"Options"="%s"\n' "$options" >"$reg"
 
 e2e_start_display
+e2e_require xprop
 e2e_start_game
 
 alive() { kill -0 "$game_pid" 2>/dev/null || e2e_stop "the game is gone after $keys keys ($(tail -n 3 "$root/game.log"))"; }
@@ -31,19 +32,20 @@ cpu_seconds() { awk -v hz="$(getconf CLK_TCK)" '{printf "%.1f", ($14 + $15) / hz
 # The game's open windows other than the main window: its message boxes and dialogs.
 modal() { xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | grep -v -x "$wid" | head -n 1 || true; }
 
-keys=0 answered=0 games=1 restart=0
+keys=0 answered=0 named=0 games=1 restart=0
 send() { xdotool key --delay 12 "$@" 2>/dev/null || true; keys=$((keys + $#)); }
 
 # Answers every open box and dialog; true when one was open.
 answer_modals() {
-  local m name geometry any=1
+  local m name role any=1
   while m=$(modal) && [ -n "$m" ]; do
     any=0
     name=$(xdotool getwindowname "$m" 2>/dev/null || true)
-    geometry=$(xdotool getwindowgeometry "$m" 2>/dev/null | awk '/Geometry/ {print $2}')
+    # The name dialog's caption is the game-over box's; its role tells them apart.
+    role=$(xprop -id "$m" WM_WINDOW_ROLE 2>/dev/null | sed -n 's/.* = "\(.*\)"$/\1/p')
     xdotool windowfocus "$m" 2>/dev/null || true
-    case "$geometry" in
-      29[0-9]x119 | 30[0-5]x119) send T o m Return ;;  # the highscore name dialog
+    case "$role" in
+      highscore-name) send T o m Return; named=$((named + 1)) ;;
       *) send Return ;;
     esac
     answered=$((answered + 1))
@@ -134,7 +136,7 @@ done
 alive
 rss_end=$(rss)
 echo "RSS at start $rss_start KiB, after warm-up ${baseline:-$rss_end} KiB, at the end $rss_end KiB"
-echo "$keys keys, $games games, $answered boxes answered, CPU $(cpu_seconds) s in $duration s"
+echo "$keys keys, $games games, $answered boxes answered ($named names entered), CPU $(cpu_seconds) s in $duration s"
 [ $((rss_end - ${baseline:-$rss_end})) -le "$rss_bound_kib" ] ||
   e2e_fail "resident memory grew by $((rss_end - baseline)) KiB after the warm-up"
 
