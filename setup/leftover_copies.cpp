@@ -6,12 +6,9 @@
 #include "platform/shell/shell_names.h"
 #include "setup/installation.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -23,8 +20,6 @@ bool one_of_the_setups_files(const std::string& name) {
             return true;
     return false;
 }
-
-bool process_gone(int pid) { return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH; }
 
 }  // namespace
 
@@ -38,7 +33,7 @@ void sweep_leftover_copies(const std::string& dir) {
     for (const std::string& name : names) {
         CopyLeftover leftover;
         if (!file_copy_leftover(name, leftover) || !one_of_the_setups_files(leftover.target_name) ||
-            !process_gone(leftover.pid))
+            !file_writer_gone(leftover.pid))
             continue;
         const std::string path = file_join(dir, name);
         struct stat st {};

@@ -2,7 +2,6 @@
 #include "platform/files/file_replace.h"
 
 #include <cerrno>
-#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -179,7 +178,7 @@ int remove_abandoned_temporaries(std::string_view path) {
             continue;
         const pid_t owner = temporary_owner(name.substr(prefix.size()));
         // A process that still runs may be writing it; one whose number came back is left too.
-        if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH)
+        if (!file_writer_gone(owner))
             continue;
         const std::string full = file_join(dir, name);
         struct stat st {};

@@ -2,6 +2,7 @@
 #include "platform/files/file_system.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -81,4 +82,8 @@ std::string file_parent_directory(std::string_view path) {
     if (slash == 0)
         return "/";
     return std::string(path.substr(0, slash));
+}
+
+bool file_writer_gone(long pid) {
+    return pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }

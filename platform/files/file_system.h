@@ -25,3 +25,7 @@ std::string file_home_directory();
 std::string file_join(std::string_view directory, std::string_view name);
 // The directory part of a path: "." for a bare name, "/" for a name in the root.
 std::string file_parent_directory(std::string_view path);
+
+// True when no process has this id and it is not this one: a hidden copy such a process left
+// is abandoned. A number in use again, or one we may not signal, counts as alive.
+bool file_writer_gone(long pid);
