@@ -1,4 +1,5 @@
-// The running dialog's controls: texts, focus, checks, edit limits, trackbars and progress bars.
+// The running dialog's controls: their widgets by id, focus, checks, edit limits, trackbars and
+// progress bars. Texts are set where controls are built, the caption where the window is fitted.
 #include "platform/dialogs/dialog_internal.h"
 #include "platform/dialogs/trackbar_widget.h"
 
@@ -8,14 +9,14 @@
 #include <QProgressBar>
 #include <algorithm>
 
-namespace {
-
 ControlEntry* control_by_id(Dialog& dialog, int id) {
     for (ControlEntry& c : dialog.controls)
         if (c.id == id && c.widget)
             return &c;
     return nullptr;
 }
+
+namespace {
 
 template <typename Widget>
 Widget* find_as(Dialog& dialog, int id) {
@@ -37,20 +38,9 @@ QWidget* dialog_control(Dialog& dialog, int id) {
     return c ? c->widget.data() : nullptr;
 }
 
-void set_dialog_caption(Dialog& dialog, std::string_view caption) {
-    dialog.window->setWindowTitle(qs(caption));
-    if (dialog.window->isVisible())
-        fit_dialog_window(dialog, false);
-}
-
 void repaint_dialog(Dialog& dialog) {
     if (dialog.window->isVisible())
         dialog.window->repaint();
-}
-
-void set_control_text(Dialog& dialog, int id, std::string_view text) {
-    if (ControlEntry* c = control_by_id(dialog, id))
-        apply_text(*c, qs(text), dialog.template_frame.width());
 }
 
 std::string control_text(Dialog& dialog, int id) {
@@ -60,11 +50,6 @@ std::string control_text(Dialog& dialog, int id) {
     if (auto* edit = qobject_cast<QLineEdit*>(c->widget.data()))
         return edit->text().toStdString();
     return c->text.toStdString();
-}
-
-void set_control_text_at(Dialog& dialog, std::size_t index, std::string_view text) {
-    if (index < dialog.controls.size())
-        apply_text(dialog.controls[index], qs(text), dialog.template_frame.width());
 }
 
 void set_control_focus(Dialog& dialog, int id) {

@@ -253,3 +253,13 @@ QWidget* create_control(Dialog& dialog, ControlEntry& entry, const DialogControl
     entry.rect = geometry;
     return widget;
 }
+
+void set_control_text(Dialog& dialog, int id, std::string_view text) {
+    if (ControlEntry* c = control_by_id(dialog, id))
+        apply_text(*c, qs(text), dialog.template_frame.width());
+}
+
+void set_control_text_at(Dialog& dialog, std::size_t index, std::string_view text) {
+    if (index < dialog.controls.size())
+        apply_text(dialog.controls[index], qs(text), dialog.template_frame.width());
+}

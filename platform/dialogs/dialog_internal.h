@@ -62,6 +62,9 @@ class DialogWindow : public QDialog {
     bool shown_ = false;
 };
 
+// The control with this id that still has its widget, else null (dialog.cpp).
+ControlEntry* control_by_id(Dialog& dialog, int id);
+
 // Sizes the window for its caption and the screen; with place, also puts it over its owner.
 void fit_dialog_window(Dialog& dialog, bool place);
 

@@ -206,6 +206,12 @@ int run_dialog(QWidget* owner, const DialogTemplate& t, std::span<const DialogCo
     return result;
 }
 
+void set_dialog_caption(Dialog& dialog, std::string_view caption) {
+    dialog.window->setWindowTitle(qs(caption));
+    if (dialog.window->isVisible())
+        fit_dialog_window(dialog, false);
+}
+
 void end_dialog(Dialog& dialog, int result) {
     if (dialog.ended)
         return;
