@@ -155,31 +155,28 @@ if [[ $E2E_WM == openbox ]]; then
   as_last_pos() { read -r x y w h <<<"$1"; printf '%05d,%05d,%05d,%05d' "$x" "$y" $((x + w)) $((y + h)); }
   maximised() { xprop -id "$wid" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_VERT.*_NET_WM_STATE_MAXIMIZED_HORZ\|_NET_WM_STATE_MAXIMIZED_HORZ.*_NET_WM_STATE_MAXIMIZED_VERT'; }
   e2e_start_game
+  before=$(e2e_outer_geometry "$wid")
   xdotool windowmove "$wid" 120 80
-  sleep 0.5
+  moved() { [[ $(e2e_outer_geometry "$wid") != "$before" ]]; }
+  e2e_wait_for 5 moved || e2e_fail "the window did not move"
   normal=$(e2e_outer_geometry "$wid")
+  back() { ! maximised && [[ $(e2e_outer_geometry "$wid") == "$normal" ]]; }
   for cycle in 1 2 3; do
     wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
-    sleep 0.8
-    maximised || e2e_fail "cycle $cycle: wmctrl did not maximise the window"
+    e2e_wait_for 5 maximised || e2e_fail "cycle $cycle: wmctrl did not maximise the window"
     wmctrl -i -r "$wid" -b remove,maximized_vert,maximized_horz
-    sleep 0.8
-    now=$(e2e_outer_geometry "$wid")
-    [[ $now == "$normal" ]] || e2e_fail "cycle $cycle: maximised and restored to $now, not $normal"
+    e2e_wait_for 5 back || e2e_fail "cycle $cycle: maximised and restored to $(e2e_outer_geometry "$wid"), not $normal"
   done
   read -r x y w _ <<<"$normal"
   for cycle in 1 2; do
     xdotool mousemove --sync $((x + w / 2)) $((y + 10)) click --repeat 2 --delay 100 1
-    sleep 0.8
-    maximised || e2e_fail "title bar, cycle $cycle: a double click did not maximise the window"
+    e2e_wait_for 5 maximised || e2e_fail "title bar, cycle $cycle: a double click did not maximise the window"
     read -r mx my mw _ <<<"$(e2e_outer_geometry "$wid")"
     xdotool mousemove --sync $((mx + mw / 2)) $((my + 10)) click --repeat 2 --delay 100 1
-    sleep 0.8
-    now=$(e2e_outer_geometry "$wid")
-    [[ $now == "$normal" ]] || e2e_fail "title bar, cycle $cycle: restored to $now, not $normal"
+    e2e_wait_for 5 back || e2e_fail "title bar, cycle $cycle: restored to $(e2e_outer_geometry "$wid"), not $normal"
   done
   wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
-  sleep 0.8
+  e2e_wait_for 5 maximised || e2e_fail "wmctrl did not maximise the window before Alt+F4"
   p_key alt+F4
   p_expect_exit "Alt+F4 while maximised"
   [[ $(p_reg LastPos) == "$(as_last_pos "$normal")" ]] ||
