@@ -78,7 +78,6 @@ echo "an idle second copy closed last: the result kept"
 name_typed() {
   local pid=$1 main=$2 name=$3 box dialog
   e2e_key "$main" F2
-  sleep 1.2
   e2e_key "$main" F4
   box=$(e2e_other_window "$pid" "$main") || e2e_stop "$name: no game-over box"
   e2e_key "$box" Return

@@ -31,7 +31,6 @@ start_game_without_streams() {
 end_game_up_to() {
   local stage=$1 name=$2 box dialog
   e2e_key "$wid" F2
-  sleep 1.2  # the first piece comes at the first tick
   e2e_key "$wid" F4
   box=$(e2e_other_window "$game_pid" "$wid") || e2e_stop "$name: no game-over box"
   if [[ $stage == name ]]; then

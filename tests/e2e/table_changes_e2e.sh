@@ -34,7 +34,6 @@ title_number_becomes() {
 
 e2e_start_game
 p_key F2
-sleep 1.2  # the first piece comes at the first tick
 got=$(title_number_becomes -1) || e2e_fail "the title at a new game shows $got, not -1"
 p_key F4
 box=$(p_new_window "$wid") || e2e_fail "no game-over box"
