@@ -302,7 +302,8 @@ e2e_qt_wayland() {
 # A headless weston beside whatever display the script has (display_e2e keeps its X server and
 # adds one), its socket $e2e_weston_socket in XDG_RUNTIME_DIR, $e2e_weston_pid ended at exit.
 # Ready once a picture of its output shows the shell's background alone: no panel (its clock
-# would change the picture), one colour, and no screen lock (idle time 0). --debug lets
+# would change the picture), one colour, no animations (a picture would catch a window fading in)
+# and no screen lock (idle time 0). --debug lets
 # weston-screenshooter take the output. False, with $e2e_weston_error, when it does not start
 # within 20 s.
 e2e_weston_background=204060
@@ -316,6 +317,10 @@ idle-time=0
 [shell]
 panel-position=none
 background-color=0xff$e2e_weston_background
+startup-animation=none
+animation=none
+close-animation=none
+focus-animation=none
 CONFIG
   e2e_run weston --config="$root/weston.ini" --backend=headless-backend.so --socket="$e2e_weston_socket" \
     --width="$w" --height="$h" --use-pixman --idle-time=0 --debug >"$root/weston.log" 2>&1 &
