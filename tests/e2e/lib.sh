@@ -302,18 +302,15 @@ e2e_qt_wayland() {
 # A headless weston beside whatever display the script has (display_e2e keeps its X server and
 # adds one), its socket $e2e_weston_socket in XDG_RUNTIME_DIR, $e2e_weston_pid ended at exit.
 # Ready once a picture of its output shows the shell's background alone: no panel (its clock
-# would change the picture), one colour, no animations (a picture would catch a window fading in)
-# and no screen lock (idle time 0). --debug lets
-# weston-screenshooter take the output. False, with $e2e_weston_error, when it does not start
-# within 20 s.
+# would change the picture), one colour, no animations (a picture would catch a window fading
+# in) and no screen lock (idle time 0). --debug lets weston-screenshooter take the output. False,
+# with $e2e_weston_error, when it does not start within 20 s.
 e2e_weston_background=204060
 e2e_start_weston() {
   local w h
   IFS=x read -r w h _ <<<"${1:-1024x768}"
   e2e_weston_socket=wayland-e2e
   cat >"$root/weston.ini" <<CONFIG
-[core]
-idle-time=0
 [shell]
 panel-position=none
 background-color=0xff$e2e_weston_background
