@@ -38,7 +38,7 @@ check_dialogs() {
       e2e_fail "$at: the dialog at $(p_geometry "$d") is not over the game at $(p_geometry "$wid")"
     fi
     # New Game sent to the game window itself while the dialog is open does nothing.
-    p_key F2
+    e2e_key_behind "$wid" F2
     e2e_key "$d" Escape
     p_window_gone "$d" || e2e_stop "$at: the dialog did not close on Escape"
     [[ $(e2e_title "$wid") != *Highscore* ]] || e2e_fail "$at: F2 started a game behind the dialog"

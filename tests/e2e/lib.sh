@@ -540,6 +540,20 @@ e2e_key() {
   xdotool key --delay 60 "$@"
 }
 
+# Keys to a window that may not keep the focus: the owner of an open modal dialog, whose focus a
+# window manager hands straight back to the dialog, as it does for a player's click. Focused
+# without waiting for the focus to arrive (it may never), then the keys go wherever it is.
+e2e_key_behind() {
+  local wid=$1
+  shift
+  if [[ $E2E_WM == sway || $E2E_WM == weston ]]; then
+    e2e_key "$wid" "$@"
+    return
+  fi
+  xdotool windowfocus "$wid" 2>/dev/null || true
+  xdotool key --delay 60 "$@"
+}
+
 # Keys to whatever window has the keyboard now (a menu's pop-up, a dialog the game opened).
 e2e_key_here() {
   e2e_no_input "keys $*" && return 1
