@@ -1,103 +1,58 @@
 #!/usr/bin/env bash
-# The game's dialogs as a desktop shows them: About, Difficulty and the highscore table opened
-# with their keys, bare and under a window manager, at scale 1 and 2 on a 1280 x 1024 screen.
-# Each dialog lies wholly on the screen and over the game window; the game's keys stay silent
-# while one is open. Screenshots of every dialog land in SHOTS_DIR.
-# Usage: dialogs_e2e.sh KREISLA_BINARY SHOTS_DIR
+# The game's dialogs as a desktop shows them: About (Shift+F1), Difficulty (F6) and the highscore
+# table (F5) opened with their keys on a 1280 x 1024 screen, at Qt's scale 1 and then 2 in one
+# run (under sway the output's scale stands for Qt's: sway at 1, sway2 at 2). Each dialog lies
+# wholly on the screen and over the game window; F2 sent to the game window while one is open
+# starts no game. Screenshots of every dialog land in E2E_SHOTS.
+# Usage: dialogs_e2e.sh KREISLA_BINARY
 set -euo pipefail
-game=$(realpath "$1")
-shots=$2
-for tool in Xvfb xdotool xwininfo import; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
-done
-mkdir -p "$shots"
-unset QT_QPA_PLATFORM
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/player_lib.sh"
+E2E_SCREEN=${E2E_SCREEN:-1280x1024x24}   # the game at scale 2 is 800 x 952 screen pixels
+p_begin "$1"
 
-root=$(mktemp -d)
-cleanup() {
-  for pid in ${game_pid:-} ${wm_pid:-} ${xvfb_pid:-}; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$root"
-}
-trap cleanup EXIT
-fail() { echo "FAIL ($setting): $*" >&2; exit 1; }
+scales="1 2"
+[[ $E2E_WM != sway ]] || scales=1
 
-# Absolute x y width height of a window's client area.
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-                           /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+# Whether a dialog's centre lies over the game window: it centres itself over the game, and the
+# screen's edge may push it aside, never off the game. (Under sway the compositor places it.)
+centred_over_game() {
+  [[ $E2E_WM != sway ]] || return 0
+  local x y w h gx gy gw gh
+  read -r x y w h <<<"$(p_geometry "$1")"
+  read -r gx gy gw gh <<<"$(p_geometry "$wid")"
+  ((x + w / 2 >= gx && x + w / 2 <= gx + gw && y + h / 2 >= gy && y + h / 2 <= gy + gh))
 }
-# The game's other visible window: the dialog.
-dialog_window() {
-  for _ in $(seq 50); do
-    local d
-    d=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | grep -v -x "$wid" | tail -n 1 || true)
-    [ -n "$d" ] && { echo "$d"; return; }
-    sleep 0.1
+
+# The three dialogs at one scale, each opened, checked and closed with Escape.
+check_dialogs() {
+  local scale=$1 entry keys name d at
+  for entry in "shift+F1:about" "F6:options" "F5:table"; do
+    keys=${entry%%:*} name=${entry#*:} at="scale $scale, $name"
+    p_key "$keys"
+    d=$(p_new_window "$wid") || { e2e_fail "$at: $keys opened no dialog"; continue; }
+    p_snap "$name-$scale"
+    if ! p_on_screen "$d"; then
+      e2e_fail "$at: the dialog at $(p_geometry "$d") is not wholly on the $(e2e_screen_size | tr ' ' x) screen"
+    elif ! p_over_main "$d" || ! centred_over_game "$d"; then
+      e2e_fail "$at: the dialog at $(p_geometry "$d") is not over the game at $(p_geometry "$wid")"
+    fi
+    # New Game sent to the game window itself while the dialog is open does nothing.
+    e2e_key_behind "$wid" F2
+    e2e_key "$d" Escape
+    p_window_gone "$d" || e2e_stop "$at: the dialog did not close on Escape"
+    [[ $(e2e_title "$wid") != *Highscore* ]] || e2e_fail "$at: F2 started a game behind the dialog"
   done
 }
 
-run_setting() {  # wm scale
-  local wm=$1 scale=$2
-  setting="$wm, scale $scale"
-  local home=$root/$wm-$scale
-  export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/run
-  mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$home/work"
-  chmod 700 "$XDG_RUNTIME_DIR"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$home/display" >"$home/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$home/display" ] && break; sleep 0.05; done
-  export DISPLAY=:$(head -n 1 "$home/display")
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  wm_pid=
-  if [ "$wm" = openbox ]; then
-    command -v openbox >/dev/null || { echo "SKIP: openbox missing"; exit 77; }
-    openbox >/dev/null 2>&1 &
-    wm_pid=$!
-    sleep 0.5
+for scale in $scales; do
+  if [[ $scale != 1 ]]; then
+    kill -TERM "$game_pid"
+    p_expect_exit "SIGTERM before scale $scale"
+    # Each scale starts as a first start: the rectangle stored at the last scale is left out.
+    rm -rf "$XDG_CONFIG_HOME/Brimtide"
   fi
-  (cd "$home/work" && QT_SCALE_FACTOR=$scale exec "$game") >"$home/game.log" 2>&1 &
-  game_pid=$!
-  wid=$(xdotool search --sync --onlyvisible --name "Kreisla" | head -n 1)
-  [ -n "$wid" ] || fail "no game window"
-  sleep 0.5
-  read -r gx gy gw gh < <(geometry "$wid")
-
-  local keys name
-  for keys in "shift+F1:about" "F6:options" "F5:table"; do
-    name=${keys#*:}
-    xdotool windowfocus --sync "$wid" 2>/dev/null || true
-    xdotool key "${keys%%:*}"
-    local d
-    d=$(dialog_window)
-    [ -n "$d" ] || fail "no $name dialog"
-    sleep 0.5
-    import -window root "$shots/$name-$wm-$scale.png"
-    read -r x y w h < <(geometry "$d")
-    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1280 ] && [ $((y + h)) -le 1024 ] ||
-      fail "$name dialog at $x,$y ${w}x$h is not on the screen"
-    local cx=$((x + w / 2)) cy=$((y + h / 2))
-    [ "$cx" -ge "$gx" ] && [ "$cx" -le $((gx + gw)) ] && [ "$cy" -ge "$gy" ] && [ "$cy" -le $((gy + gh)) ] ||
-      fail "$name dialog centred at $cx,$cy, not over the game at $gx,$gy ${gw}x$gh"
-    # New Game typed into the game window while the dialog is open does nothing.
-    xdotool windowfocus "$wid" 2>/dev/null || true
-    xdotool key F2
-    sleep 0.3
-    xdotool windowfocus "$d" 2>/dev/null || true
-    xdotool key Escape
-    for _ in $(seq 30); do xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | grep -q -x "$d" || break; sleep 0.1; done
-    case "$(xdotool getwindowname "$wid")" in
-      *Highscore*) fail "a game started behind the $name dialog" ;;
-    esac
-  done
-  kill "$game_pid"; wait "$game_pid" 2>/dev/null || true; game_pid=
-  [ -n "$wm_pid" ] && { kill "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true; }
-  wm_pid=
-  kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true; xvfb_pid=
-}
-
-for wm in bare openbox; do
-  for scale in 1 2; do
-    run_setting "$wm" "$scale"
-  done
+  QT_SCALE_FACTOR=$scale e2e_start_game
+  check_dialogs "$scale"
 done
-echo "dialogs: all on screen and over the game"
+e2e_finish "dialogs"

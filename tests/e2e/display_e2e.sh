@@ -3,8 +3,8 @@
 # all, a forced platform that cannot start, a display of 8 bits. Each prints one clear line and
 # exits with 1, before it writes anything, where Qt would abort with a core dump or draw nothing
 # and crash. With a Wayland name that leads nowhere the game runs on X; with a compositor that
-# answers (weston, when installed) it runs on Wayland, and saves its files when the compositor
-# goes away under it.
+# answers (a headless weston beside the X server, when installed) it runs on Wayland, and saves
+# its files when the compositor goes away under it.
 # Usage: display_e2e.sh KREISLA_BINARY SETUP_BINARY
 set -euo pipefail
 game=$(realpath "$1")
@@ -56,14 +56,16 @@ echo "WAYLAND_DISPLAY naming no compositor: the game ran on X"
 # A sanitized build checks for leaks at exit: Qt's Wayland platform keeps its protocol objects
 # to the end of the process, which that check would report.
 start_on_wayland() {
-  WAYLAND_DISPLAY=kreisla-$$ ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+  WAYLAND_DISPLAY=$e2e_weston_socket ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
     env --default-signal=TERM "$game" >>"$root/game.log" 2>&1 &
   game_pid=$!
   e2e_track "$game_pid"
-  for _ in $(seq 100); do grep -q libqwayland "/proc/$game_pid/maps" 2>/dev/null && break; sleep 0.1; done
+  on_wayland() { ! kill -0 "$game_pid" 2>/dev/null || grep -q libqwayland "/proc/$game_pid/maps" 2>/dev/null; }
+  e2e_wait_for 10 on_wayland
   grep -q libqwayland "/proc/$game_pid/maps" || e2e_stop "the game did not start on Wayland: $(cat "$root/game.log")"
   grep -q libqxcb "/proc/$game_pid/maps" && e2e_fail "the game loaded X as well"
-  sleep 1
+  # Its window on weston's output: the game is up, its signal handling and its files with it.
+  e2e_wait_for 20 e2e_weston_shows_window || e2e_stop "the game on Wayland showed no window"
 }
 ended_with() {
   local rc=0
@@ -72,24 +74,24 @@ ended_with() {
   e2e_forget "$game_pid"
   [[ $rc == "$2" ]] || e2e_fail "the game on Wayland, $1: exit code $rc ($(tail -n 3 "$root/game.log"))"
 }
-if command -v weston >/dev/null; then
-  weston --backend=headless-backend.so --socket=kreisla-$$ --width=1024 --height=768 --use-pixman --idle-time=0 \
-    >"$root/weston.log" 2>&1 &
-  weston_pid=$!
-  e2e_track "$weston_pid"
-  for _ in $(seq 100); do [[ -S $XDG_RUNTIME_DIR/kreisla-$$ ]] && break; sleep 0.05; done
+if command -v weston >/dev/null && command -v weston-screenshooter >/dev/null && e2e_qt_wayland; then
+  e2e_start_weston 1024x768 || e2e_stop "weston did not start: $e2e_weston_error"
   : >"$root/game.log"
   start_on_wayland
+  [[ -z ${E2E_SHOTS:-} ]] || e2e_weston_snap "$E2E_SHOTS/$(e2e_variant)-wayland.png"
   kill -TERM "$game_pid"
   ended_with SIGTERM 0
+  # Its window gone from the output before the next game's is looked for.
+  e2e_wait_for 10 e2e_weston_empty || e2e_fail "the game's window stayed on weston's output after it ended"
   echo "a compositor that answers: the game ran on Wayland and ended on SIGTERM"
 
   for i in $(seq 0 9); do printf '%-30s%020d%03d\n' "Seed $i" -1 0; done >"$root/work/highs.kla"
   cp "$root/work/highs.kla" "$root/highs.seeded"
   start_on_wayland
-  kill "$weston_pid"
+  kill "$e2e_weston_pid"
   ended_with "the compositor gone" 1
-  e2e_forget "$weston_pid"
+  wait "$e2e_weston_pid" 2>/dev/null || true
+  e2e_forget "$e2e_weston_pid"
   # Nothing entered, so the save on the way out leaves the file byte for byte (a result entered
   # is saved as it enters: session_end_e2e loses the X server with one in the table).
   cmp -s "$root/work/highs.kla" "$root/highs.seeded" ||
@@ -97,7 +99,7 @@ if command -v weston >/dev/null; then
   [[ $(ls "$root/work") == highs.kla ]] || e2e_fail "the compositor gone: stray files: $(ls "$root/work")"
   echo "the compositor gone: the highscore file kept"
 else
-  echo "weston is not installed: the Wayland cases are left out"
+  echo "weston or Qt's Wayland platform is not installed: the Wayland cases are left out"
 fi
 
 # A display of 8 bits: refused at once, before the settings are read.

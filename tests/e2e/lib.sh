@@ -7,7 +7,11 @@
 # E2E_WM=bare (the default) leaves the X server without a window manager; E2E_WM=sway runs the
 # programs as native Wayland clients under a headless sway (E2E_SCALE=2 for an output at scale
 # 2), as an unprivileged user when the script runs as root (sway refuses root). CTest registers
-# every script for each (tests/e2e/CMakeLists.txt). E2E_SHOTS names a folder for screenshots.
+# every script for each (tests/e2e/CMakeLists.txt). E2E_WM=weston runs them under a headless
+# weston, a second compositor beside sway, which offers pictures of its output but no keyboard
+# and no list of windows (the Wayland scripts run there; a script skips, 77, where weston or
+# Qt's Wayland platform is missing or weston does not start). E2E_SHOTS names a folder for
+# screenshots.
 #
 # The scripts reach the display only through the functions below, whatever the backend: start a
 # program (e2e_run), find its windows (e2e_window_of, e2e_window_named, e2e_windows_of), their
@@ -71,6 +75,9 @@ e2e_wait_for() {
 e2e_init() {
   if [[ $E2E_WM == sway ]]; then
     e2e_require sway swaymsg wtype grim python3 convert
+  elif [[ $E2E_WM == weston ]]; then
+    e2e_require weston weston-screenshooter convert
+    e2e_qt_wayland || { echo "SKIP: Qt's Wayland platform (qt6-wayland) is not installed"; exit 77; }
   else
     e2e_require Xvfb xdotool xdpyinfo import
     [[ $E2E_WM == bare ]] || e2e_require "$E2E_WM" xprop xwininfo
@@ -148,14 +155,19 @@ e2e_finish() {
   exit 0
 }
 
-# The backend's name in messages and screenshot names: bare, openbox, sway or sway2 (scale 2).
+# The backend's name in messages and screenshot names: bare, openbox, sway, sway2 (scale 2) or
+# weston.
 e2e_variant() {
   if [[ $E2E_WM == sway && $E2E_SCALE != 1 ]]; then echo "sway$E2E_SCALE"; else echo "$E2E_WM"; fi
 }
 
 # A screenshot of the whole screen to FILE.
 e2e_snap() {
-  if [[ $E2E_WM == sway ]]; then grim "$1" 2>/dev/null; else import -window root "$1"; fi
+  case $E2E_WM in
+    sway) grim "$1" 2>/dev/null ;;
+    weston) e2e_weston_snap "$1" ;;
+    *) import -window root "$1" ;;
+  esac
 }
 
 # A screenshot of the whole screen into E2E_SHOTS (nothing when it is not set).
@@ -166,7 +178,7 @@ e2e_shot() {
 
 # The display's size in screen pixels: "w h".
 e2e_screen_size() {
-  if [[ $E2E_WM == sway ]]; then
+  if [[ $E2E_WM == sway || $E2E_WM == weston ]]; then
     echo "$e2e_screen_w $e2e_screen_h"
   else
     xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}'
@@ -179,6 +191,15 @@ e2e_start_display() {
   local screen=${1:-1024x768x24} pid attempt number _
   if [[ $E2E_WM == sway ]]; then
     e2e_start_sway "$screen"
+    return 0
+  fi
+  if [[ $E2E_WM == weston ]]; then
+    e2e_start_weston "$screen" || { echo "SKIP: weston did not start: $e2e_weston_error"; exit 77; }
+    IFS=x read -r e2e_screen_w e2e_screen_h _ <<<"$screen"
+    export WAYLAND_DISPLAY=$e2e_weston_socket QT_QPA_PLATFORM=wayland
+    unset DISPLAY
+    # As under sway: no leak check for Qt's Wayland platform in a sanitized build.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
     return 0
   fi
   # Two X servers starting at once on a busy machine can both pick the same free number: the
@@ -271,6 +292,68 @@ CONFIG
   export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 }
 
+# Whether Qt can run a program as a Wayland client here (the platform plugin of qt6-wayland).
+e2e_qt_wayland() {
+  local plugins
+  plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null) || plugins=/usr/lib/x86_64-linux-gnu/qt6/plugins
+  [[ -f $plugins/platforms/libqwayland-generic.so ]]
+}
+
+# A headless weston beside whatever display the script has (display_e2e keeps its X server and
+# adds one), its socket $e2e_weston_socket in XDG_RUNTIME_DIR, $e2e_weston_pid ended at exit.
+# Ready once a picture of its output shows the shell's background alone: no panel (its clock
+# would change the picture), one colour, no animations (a picture would catch a window fading
+# in) and no screen lock (idle time 0). --debug lets weston-screenshooter take the output. False,
+# with $e2e_weston_error, when it does not start within 20 s.
+e2e_weston_background=204060
+e2e_start_weston() {
+  local w h
+  IFS=x read -r w h _ <<<"${1:-1024x768}"
+  e2e_weston_socket=wayland-e2e
+  cat >"$root/weston.ini" <<CONFIG
+[shell]
+panel-position=none
+background-color=0xff$e2e_weston_background
+startup-animation=none
+animation=none
+close-animation=none
+focus-animation=none
+CONFIG
+  e2e_run weston --config="$root/weston.ini" --backend=headless-backend.so --socket="$e2e_weston_socket" \
+    --width="$w" --height="$h" --use-pixman --idle-time=0 --debug >"$root/weston.log" 2>&1 &
+  e2e_weston_pid=$!
+  e2e_track "$e2e_weston_pid"
+  e2e_weston_ready() { ! kill -0 "$e2e_weston_pid" 2>/dev/null || e2e_weston_empty; }
+  e2e_wait_for 20 e2e_weston_ready
+  if ! kill -0 "$e2e_weston_pid" 2>/dev/null || ! e2e_weston_empty; then
+    e2e_weston_error=$(tail -n 3 "$root/weston.log")
+    return 1
+  fi
+}
+
+# A picture of weston's output to FILE. weston-screenshooter writes it into its working
+# directory under a name of its own, so it runs in an empty one.
+e2e_weston_snap() {
+  local dir=$root/weston-shot shot
+  rm -rf "$dir"
+  mkdir "$dir"
+  (cd "$dir" && WAYLAND_DISPLAY=$e2e_weston_socket weston-screenshooter >/dev/null 2>&1) || return 1
+  shot=$(compgen -G "$dir/wayland-screenshot-*.png" | head -n 1) || return 1
+  mv "$shot" "$1"
+}
+
+# Whether weston's output shows its background and nothing else (no window on it).
+e2e_weston_empty() {
+  e2e_weston_snap "$root/weston-now.png" 2>/dev/null || return 1
+  [[ $(convert "$root/weston-now.png" -format '%k %[hex:p{0,0}]' info: 2>/dev/null) == "1 ${e2e_weston_background^^}"* ]]
+}
+
+# Whether a window shows on weston's output: anything but the background.
+e2e_weston_shows_window() {
+  e2e_weston_snap "$root/weston-now.png" 2>/dev/null || return 1
+  [[ $(convert "$root/weston-now.png" -format '%k' info: 2>/dev/null) != 1 ]]
+}
+
 # sway's windows, one a line, oldest first, tab-separated: id pid urgent focused, the client's
 # rectangle x y w h, the outer one (with sway's title bar and border) x y w h, the title and the
 # app id; rectangles in screen pixels.
@@ -299,10 +382,14 @@ for row in sorted(rows):
 '
 e2e_sway_views() { swaymsg -r -t get_tree 2>/dev/null | python3 -c "$e2e_sway_views_py" "$E2E_SCALE"; }
 
-# The visible windows of process PID, one id a line, oldest first.
+# The visible windows of process PID, one id a line, oldest first. weston lists no windows: there
+# a program's window is its process id, once the output shows a window while it runs (a script
+# there runs one program with windows at a time).
 e2e_windows_of() {
   if [[ $E2E_WM == sway ]]; then
     e2e_sway_views | awk -F'\t' -v p="$1" '$2 == p { print $1 }'
+  elif [[ $E2E_WM == weston ]]; then
+    if kill -0 "$1" 2>/dev/null && e2e_weston_shows_window; then echo "$1"; fi
   else
     xdotool search --onlyvisible --pid "$1" 2>/dev/null || true
   fi
@@ -345,7 +432,8 @@ e2e_start_game() {
   e2e_game_framed() { xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
   e2e_game_titled() { [[ $(e2e_title "$wid") == *"'97"* ]]; }
   [[ $E2E_WM != openbox ]] || e2e_wait_for 5 e2e_game_framed || e2e_fail "openbox did not frame the game within 5 s"
-  e2e_wait_for 5 e2e_game_titled || e2e_fail "the game window has no title after 5 s: '$(e2e_title "$wid")'"
+  [[ $E2E_WM == weston ]] ||   # no titles to read there
+    e2e_wait_for 5 e2e_game_titled || e2e_fail "the game window has no title after 5 s: '$(e2e_title "$wid")'"
   e2e_check_urgent "at the start"
 }
 
@@ -403,6 +491,13 @@ e2e_check_urgent() {
   e2e_fail "a window asks for attention (urgent): $(awk -F'\t' '$3 == 1 { print $13 }' <<<"$views" | tr '\n' ' ')${1:+ ($1)}"
 }
 
+# Headless weston has no virtual keyboard nor pointer: keys, text and clicks are refused there
+# (false, with a line on standard error) and the caller leaves out what they were for.
+e2e_no_input() {
+  [[ $E2E_WM == weston ]] || return 1
+  echo "weston: no keyboard or pointer on the headless seat: $* left out" >&2
+}
+
 # xdotool's key names ("alt+F4", "Return", "ctrl+a") as wtype's arguments.
 e2e_wtype_keys() {
   local key mods mod
@@ -433,6 +528,7 @@ e2e_wtype_to() {
 e2e_key() {
   local wid=$1
   shift
+  e2e_no_input "keys $*" && return 1
   if [[ $E2E_WM == sway ]]; then
     local args
     mapfile -t args < <(e2e_wtype_keys "$@")
@@ -444,8 +540,23 @@ e2e_key() {
   xdotool key --delay 60 "$@"
 }
 
+# Keys to a window that may not keep the focus: the owner of an open modal dialog, whose focus a
+# window manager hands straight back to the dialog, as it does for a player's click. Focused
+# without waiting for the focus to arrive (it may never), then the keys go wherever it is.
+e2e_key_behind() {
+  local wid=$1
+  shift
+  if [[ $E2E_WM == sway || $E2E_WM == weston ]]; then
+    e2e_key "$wid" "$@"
+    return
+  fi
+  xdotool windowfocus "$wid" 2>/dev/null || true
+  xdotool key --delay 60 "$@"
+}
+
 # Keys to whatever window has the keyboard now (a menu's pop-up, a dialog the game opened).
 e2e_key_here() {
+  e2e_no_input "keys $*" && return 1
   if [[ $E2E_WM == sway ]]; then
     local args
     mapfile -t args < <(e2e_wtype_keys "$@")
@@ -461,6 +572,7 @@ e2e_key_here() {
 # the game takes in order (the pop-up opens on the first).
 e2e_menu_key() {
   local wid=$1 open=$2 item=$3
+  e2e_no_input "keys $open $item" && return 1
   if [[ $E2E_WM == sway ]]; then
     local first second
     mapfile -t first < <(e2e_wtype_keys "$open")
@@ -475,6 +587,7 @@ e2e_menu_key() {
 # TEXT typed into window WID (empty: to whatever has the keyboard).
 e2e_type() {
   local wid=$1 text=$2
+  e2e_no_input "typing" && return 1
   if [[ $E2E_WM == sway ]]; then
     e2e_wtype_to "$wid" -d 30 -- "$text"
     e2e_check_urgent "after typing $text"
@@ -488,6 +601,7 @@ e2e_type() {
 # screen pixels, COUNT times (default 1). False where there is no pointer (sway).
 e2e_click() {
   local wid=$1 x=$2 y=$3 button=${4:-1} count=${5:-1} cx cy _
+  e2e_no_input "a click" && return 1
   if [[ $E2E_WM == sway ]]; then
     # A headless sway's seat has no pointer (only wtype's keyboard while it runs): nothing to
     # click with. The caller skips what the click was for.
