@@ -530,14 +530,21 @@ e2e_key() {
   shift
   e2e_no_input "keys $*" && return 1
   if [[ $E2E_WM == sway ]]; then
-    local args
-    mapfile -t args < <(e2e_wtype_keys "$@")
-    e2e_wtype_to "$wid" -d 60 "${args[@]}"
-    e2e_check_urgent "after $*"
+    e2e_sway_keys "$wid" "$@"
     return 0
   fi
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
   xdotool key --delay 60 "$@"
+}
+
+# Under sway: keys by wtype to window WID (empty: wherever the keyboard is), then no window may
+# ask for attention.
+e2e_sway_keys() {
+  local wid=$1 args
+  shift
+  mapfile -t args < <(e2e_wtype_keys "$@")
+  e2e_wtype_to "$wid" -d 60 "${args[@]}"
+  e2e_check_urgent "after $*"
 }
 
 # Keys to a window that may not keep the focus: the owner of an open modal dialog, whose focus a
@@ -558,10 +565,7 @@ e2e_key_behind() {
 e2e_key_here() {
   e2e_no_input "keys $*" && return 1
   if [[ $E2E_WM == sway ]]; then
-    local args
-    mapfile -t args < <(e2e_wtype_keys "$@")
-    e2e_wtype_to "" -d 60 "${args[@]}"
-    e2e_check_urgent "after $*"
+    e2e_sway_keys "" "$@"
   else
     xdotool key --delay 60 "$@"
   fi

@@ -9,17 +9,26 @@ e2e_seed_table() {
   for i in $(seq 0 9); do printf '%-30s%020d%03d\r\n' "Seed $i" -1 0; done >"$root/work/highs.kla"
 }
 
-# In the game PID with main window WID: a new game, ended at once (End Game), its box answered,
-# NAME typed into the highscore dialog and confirmed, the table shown (screenshot SHOT). The
-# table is left open when KEEP is "open", closed otherwise.
-e2e_enter_result() {
-  local pid=$1 main=$2 name=$3 shot=$4 keep=${5:-closed} box dialog table
+# In the game PID with main window WID: a new game, ended at once (End Game), its box answered
+# and NAME typed into the highscore dialog, not yet confirmed. Prints the box's window and the
+# dialog's, in that order.
+e2e_type_result_name() {
+  local pid=$1 main=$2 name=$3 box dialog
   e2e_key "$main" F2
   e2e_key "$main" F4
   box=$(e2e_other_window "$pid" "$main") || e2e_stop "$name: no game-over box"
   e2e_key "$box" Return
   dialog=$(e2e_other_window "$pid" "$main" "$box") || e2e_stop "$name: no highscore name dialog"
   e2e_type "$dialog" "$name"
+  echo "$box $dialog"
+}
+
+# The same, the name confirmed and the table shown (screenshot SHOT). The table is left open
+# when KEEP is "open", closed otherwise.
+e2e_enter_result() {
+  local pid=$1 main=$2 name=$3 shot=$4 keep=${5:-closed} windows box dialog table
+  windows=$(e2e_type_result_name "$pid" "$main" "$name")
+  read -r box dialog <<<"$windows"
   e2e_key "$dialog" Return
   table=$(e2e_other_window "$pid" "$main" "$box" "$dialog") || e2e_stop "$name: no highscore table"
   e2e_shot "$shot"

@@ -73,17 +73,12 @@ close_game "$pid_a" "$wid_a"
 close_game "$pid_b" "$wid_b"
 expect_names "Played"
 echo "an idle second copy closed last: the result kept"
-# In the game PID with main window WID: a new game, ended at once, its box answered and NAME typed
-# into the highscore dialog, not yet confirmed. Prints the dialog's window.
+# In the game PID with main window WID: NAME typed into the highscore dialog of a game ended at
+# once, not yet confirmed. Prints the dialog's window.
 name_typed() {
-  local pid=$1 main=$2 name=$3 box dialog
-  e2e_key "$main" F2
-  e2e_key "$main" F4
-  box=$(e2e_other_window "$pid" "$main") || e2e_stop "$name: no game-over box"
-  e2e_key "$box" Return
-  dialog=$(e2e_other_window "$pid" "$main" "$box") || e2e_stop "$name: no highscore name dialog"
-  e2e_type "$dialog" "$name"
-  echo "$dialog"
+  local windows
+  windows=$(e2e_type_result_name "$@")
+  echo "${windows#* }"
 }
 
 # What follows is about the files, the same under every display; under sway several copies at

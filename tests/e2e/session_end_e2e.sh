@@ -29,14 +29,13 @@ start_game_without_streams() {
 # A new game ended at once, up to STAGE: "box" leaves the game-over box open, "name" types NAME
 # into the name dialog and leaves it open, unconfirmed.
 end_game_up_to() {
-  local stage=$1 name=$2 box dialog
-  e2e_key "$wid" F2
-  e2e_key "$wid" F4
-  box=$(e2e_other_window "$game_pid" "$wid") || e2e_stop "$name: no game-over box"
+  local stage=$1 name=$2
   if [[ $stage == name ]]; then
-    e2e_key "$box" Return
-    dialog=$(e2e_other_window "$game_pid" "$wid" "$box") || e2e_stop "$name: no highscore name dialog"
-    e2e_type "$dialog" "$name"
+    e2e_type_result_name "$game_pid" "$wid" "$name" >/dev/null
+  else
+    e2e_key "$wid" F2
+    e2e_key "$wid" F4
+    e2e_other_window "$game_pid" "$wid" >/dev/null || e2e_stop "$name: no game-over box"
   fi
   sleep 0.3
   e2e_shot "$stage-$ending"
