@@ -11,7 +11,6 @@
 #include <QSize>
 
 #include <dirent.h>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -82,8 +81,7 @@ void remove_game_icons() {
         icon += size;
         icon += "/apps/";
         icon += icon_file_name();
-        struct stat st {};
-        if (lstat(icon.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        if (file_is_regular(icon))
             file_delete(icon);
     }
 }

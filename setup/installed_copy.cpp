@@ -6,16 +6,9 @@
 #include "platform/files/text_utf8.h"
 #include "setup/setup_registry.h"
 
-#include <sys/stat.h>
-
 namespace {
 
 constexpr std::size_t data_path_limit = 259;
-
-bool regular_file(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 }  // namespace
 
@@ -33,7 +26,7 @@ bool read_data_path(std::string& dir) {
 }
 
 bool installed_program_in(const std::string& dir) {
-    return regular_file(file_join(dir, "Kreisla.exe")) || regular_file(file_join(dir, "Whirlytiles.exe"));
+    return file_is_regular(file_join(dir, "Kreisla.exe")) || file_is_regular(file_join(dir, "Whirlytiles.exe"));
 }
 
 bool setup_installation_found() {

@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <dirent.h>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -36,8 +35,7 @@ void sweep_leftover_copies(const std::string& dir) {
             !file_writer_gone(leftover.pid))
             continue;
         const std::string path = file_join(dir, name);
-        struct stat st {};
-        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        if (!file_is_regular(path))
             continue;
         // Killed after the old file was moved aside and before the new one took its name: the
         // installation gets its old file back.

@@ -26,6 +26,11 @@ bool file_is_directory(std::string_view path) {
     return !path.empty() && stat(terminated(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool file_is_regular(std::string_view path) {
+    struct stat st {};
+    return !path.empty() && lstat(terminated(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool file_delete(std::string_view path) {
     const std::string p = terminated(path);
     struct stat st {};

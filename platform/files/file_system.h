@@ -11,6 +11,8 @@
 bool file_exists(std::string_view path);
 // True for a directory, or a symbolic link to one.
 bool file_is_directory(std::string_view path);
+// True for a regular file itself: not a symbolic link, not a directory or device.
+bool file_is_regular(std::string_view path);
 // Deletes a file or a symbolic link (not its target); false for a directory or when it fails.
 bool file_delete(std::string_view path);
 // Creates this one directory (its parent must exist); false when it fails or the name is taken.
