@@ -5,6 +5,7 @@
 // bottom: what any window with menus pays for its first text, to tell that cost apart.
 // Built as bare_window_game_libraries it links the libraries the game links beyond Qt Widgets
 // (Qt Multimedia and what that pulls in) and uses none of them: what loading them costs.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>

@@ -1,5 +1,6 @@
 // Engine cost per tick in random play, and the dearest landing we can build on the largest
 // board, with window services that do nothing (the painting has benchmarks of its own).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // Opening hostile help files against opening the game's own help, side by side in one run:
 // each case's median time to open and paint, and its ratio to the real help file.
 //   build/bench/help_bench [rounds]     (offscreen unless a display is set)
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QWidget>

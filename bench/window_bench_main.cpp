@@ -2,6 +2,7 @@
 // program does it, with its settings and highscores in a home directory of their own.
 // The platform is the caller's choice (offscreen unless QT_QPA_PLATFORM or a display says
 // otherwise); the tick-rate benchmark means something only in a real X server.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdlib>

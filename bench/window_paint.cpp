@@ -5,6 +5,7 @@
 // Two figures without the widget around them say where the time of a paint goes. Each figure
 // carries the scale factor it ran at (QT_SCALE_FACTOR decides it for the window); the board's
 // drawing alone runs at 1 and at 2 side by side in every run.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QImage>
 #include <QPainter>

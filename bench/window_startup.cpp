@@ -18,6 +18,7 @@
 // closed as the bare window is.
 //
 // Usage: window_startup [--runs N] [--idle-ms MS] [--first-start] [--game-is-bare] GAME_PROGRAM BARE_PROGRAM
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

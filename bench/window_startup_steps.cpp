@@ -8,6 +8,7 @@
 //   --bare       a plain QWidget instead of the game's window
 //   --bare-menu  a plain QWidget with a menu bar of four menus and a line of text below, the
 //                least any window with menus pays for its first text
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>

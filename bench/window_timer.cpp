@@ -7,6 +7,7 @@
 // handler (an event filter sees each one just before it runs tick). Before a tick would let the
 // piece land, the piece is put back at the start of its row, so every tick is a flight step:
 // four cells named to the window and painted by the event loop, as in play.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>

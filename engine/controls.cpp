@@ -1,4 +1,5 @@
 // The player's moves: turning and shifting the bar, the drop, pause and the ends of a game.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 
 #include "engine/engine_internal.h"

@@ -2,6 +2,7 @@
 // The game engine: the board and its two layers, the game state, level setup, flight, landing
 // and the player's moves. It knows nothing of windows and reports only through the window
 // services of window_services.h.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdint>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #pragma once
 // Shared by the engine's own files only.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/engine.h"
 
 namespace engine_ids {

@@ -1,4 +1,5 @@
 // The timer tick: spawn, flight, landing, bonus countdown and the next spawn.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 
 #include "engine/engine_internal.h"

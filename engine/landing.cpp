@@ -1,5 +1,6 @@
 // What happens when a piece lands: groups of four or more near the landing place are removed,
 // the lines behind the gaps slide toward the edge the piece flew to, and cascades follow.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <new>
 #include <vector>

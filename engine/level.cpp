@@ -1,4 +1,5 @@
 // Level setup, progression and the end of a game.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <cstdio>
 

@@ -1,5 +1,6 @@
 // The engine's own generator: the classic linear congruential one, so that a seed always gives
 // the same game.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/engine.h"
 
 void seed_random(std::uint32_t seed) { game_state.random_state = seed; }

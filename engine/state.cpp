@@ -1,4 +1,5 @@
 // The process-wide records and the board's lifetime.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <new>
 
 #include "engine/engine.h"

@@ -1,6 +1,7 @@
 #pragma once
 // What the engine asks of the window. The engine calls these; the program defines them in
 // window/, and every engine test defines recording versions of its own. No other layer uses them.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
 enum class MessageKind { info, warning, question };

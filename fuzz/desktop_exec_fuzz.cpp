@@ -2,6 +2,7 @@
 // UTF-8) or quotes to a value that a desktop's reading gives back as exactly that path (run
 // through sh when it holds a %), also from the written entry's text; and any Exec value that
 // reads as arguments holds arguments that quote and read back the same.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the fuzz targets: a check that aborts, so that libFuzzer keeps the input as a crash,
 // and a private home directory for the files a target writes.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

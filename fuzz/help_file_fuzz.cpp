@@ -2,6 +2,7 @@
 // every keyword is a trimmed one-line name with an anchor, and looking a keyword up finds the
 // anchor of the first keyword of that name, however the case or the blanks around it differ.
 // The body bounded for the renderer is a fixed point of the bound, and each '<' in it opens a tag.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QByteArray>
 #include <QString>
 

@@ -1,6 +1,7 @@
 // The highscore file of the data directory from any bytes: read_highscore_file reads what the
 // lines hold, load_highscores makes a sorted table of ten rows, importing the same file keeps it
 // sorted, and the table saved at exit reads back exactly.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,6 @@
 // The highscore lines from any bytes: at most ten rows, names that cannot break a line, rows
 // that survive being written and read again, and names that show as UTF-8.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The registry store's text from any bytes, as a hand edit could leave it, with no disk
 // involved: damaged text gives an empty tree; whole text gives a tree that is written as UTF-8
 // without control characters and reads back as the same tree, with one change added as well.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -3,6 +3,7 @@
 // values within the options dialog's ranges, the numbers C's strtol reads from the fixed
 // five-character columns, the defaults for a value too long to read, and what it saves reads
 // back the same.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

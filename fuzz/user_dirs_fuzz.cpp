@@ -1,6 +1,7 @@
 // The user's folder names ($XDG_CONFIG_HOME/user-dirs.dirs) from any bytes: the desktop folder
 // the setup puts its launchers in is always an absolute path without a trailing slash, one the
 // file system can take (no zero byte), and ~/Desktop when the file names none.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -2,6 +2,7 @@
 // What the highscore and options dialogs and the records' message boxes need from the main
 // window: their owner, and the help.
 // The main window fills this in when it is created.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <functional>
 #include <string>
 

@@ -1,4 +1,5 @@
 // The export file "highs.exp": its bytes, and writing it into the data directory.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/export_file.h"
 
 #include <cstdio>

@@ -1,6 +1,7 @@
 #pragma once
 // The export file "highs.exp": one result as the typed name, coded character by character, and
 // ten single bytes of level, score and difficulty. Its bytes are the same on every platform.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 #include <string_view>
 

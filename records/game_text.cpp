@@ -1,4 +1,5 @@
 // The game's texts in the language the player chose: the string table read by the settings.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/game_text.h"
 
 #include "records/settings.h"

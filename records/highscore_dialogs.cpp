@@ -1,5 +1,6 @@
 // The highscore table dialog and offer_highscore, which runs the new-highscore dialog and the
 // table dialog at the end of a game.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/highscore_dialogs.h"
 
 #include <string>

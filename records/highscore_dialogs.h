@@ -2,6 +2,7 @@
 // The two dialogs of the highscore table: the new-highscore dialog, which asks a player whose
 // result qualifies for a name, and the table dialog with its import. offer_highscore runs them
 // in turn at the end of every game.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/highscores.h"
 
 // The table dialog, modal, owned by the main window; sorts the table first.

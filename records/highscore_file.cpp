@@ -1,4 +1,5 @@
 // The highscore file: ten fixed-column lines of name, score and level, CR LF on every platform.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <array>
 #include <climits>

@@ -1,4 +1,5 @@
 // The import of the table dialog: the open-file dialog and the reading of the chosen file.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/highscore_import.h"
 
 #include <string_view>

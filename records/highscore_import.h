@@ -1,6 +1,7 @@
 #pragma once
 // Importing another highscore file into the table: each of its rows that beats a row of the
 // table enters it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
 class QWidget;

@@ -1,4 +1,5 @@
 // Highscore names between the file's Windows-1252 bytes and the UTF-8 text the window shows.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdint>
 
 #include "records/highscores.h"

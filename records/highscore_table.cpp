@@ -1,4 +1,5 @@
 // The table of the ten best results: sorting, the entry test and entering a result.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <numeric>
 #include <vector>

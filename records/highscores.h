@@ -3,6 +3,7 @@
 // directory. Names are kept as the file holds them, 30 single-byte Windows-1252 characters,
 // so that files move between installations byte for byte; convert for display and entry with
 // the helpers below.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <array>
 #include <string>
 #include <string_view>

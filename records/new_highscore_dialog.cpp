@@ -1,4 +1,5 @@
 // The new-highscore dialog: asks for the player's name, and can export the result.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/new_highscore_dialog.h"
 
 #include <string>

@@ -1,4 +1,5 @@
 // Reading the numbers in the fixed columns of the game's text formats.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/number_field.h"
 
 #include <algorithm>

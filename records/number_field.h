@@ -1,5 +1,6 @@
 #pragma once
 // Numbers in the fixed columns of the game's text formats (the highscore file, the settings).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstddef>
 #include <string_view>
 

@@ -1,4 +1,5 @@
 // The options dialog: five trackbars, one per difficulty value of settings.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/options_dialog.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #pragma once
 // The persisted options of the game: one process-wide record, filled once at start-up.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
 struct WindowRect {

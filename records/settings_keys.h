@@ -2,6 +2,7 @@
 // Where the game keeps its settings in the registry store, and the values a first start writes.
 // The setup program writes the same keys and defaults (it shares no code with the game; a test
 // holds the two copies together).
+// SPDX-License-Identifier: GPL-3.0-or-later
 namespace settings_keys {
 
 // The registry store's folder below the user's config home.

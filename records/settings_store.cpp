@@ -1,5 +1,6 @@
 // The game's settings in the registry store: the settings key under the current user with its
 // four text values, and the installation marker key under the local machine.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>

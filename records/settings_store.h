@@ -1,5 +1,6 @@
 #pragma once
 // The start-up's way into the settings store: the window first, the store's writes after it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
 // Reads the settings as read_settings() does, but only notes what a first start (or a store

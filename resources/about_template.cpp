@@ -1,4 +1,5 @@
 // The About dialog's template.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "resources/about_template.h"
 
 #include "resources/asset_paths.h"

@@ -1,5 +1,6 @@
 #pragma once
 // Where the game's pictures and sounds live in the resource system.
+// SPDX-License-Identifier: GPL-3.0-or-later
 
 inline constexpr const char* asset_main_icon = ":/icons/main32.png";
 inline constexpr const char* asset_small_icon = ":/icons/main16.png";

@@ -1,4 +1,5 @@
 // The templates of the new-highscore dialog and the highscore table dialog.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "resources/highscore_templates.h"
 
 #include "resources/asset_paths.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The new-highscore dialog (109 German, 110 English) and the highscore table dialog (113, one
 // template for both languages).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstddef>
 #include <span>
 

@@ -2,6 +2,7 @@
 // Numeric ids of the game program's resources: texts, commands, menus, accelerators, icons, the
 // title bitmap, dialogs, sounds and dialog controls. The numbers are fixed; other installations,
 // the help files and the tests rely on them.
+// SPDX-License-Identifier: GPL-3.0-or-later
 
 // ---- Texts: the German text has the id n, its English translation n + 1. -------------------
 inline constexpr int IDS_PRODUCT = 1;

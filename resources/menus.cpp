@@ -1,4 +1,5 @@
 // The German and English menus and the accelerator table.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "resources/menus.h"
 
 #include "resources/ids.h"

@@ -1,5 +1,6 @@
 #pragma once
 // The two menus (German 106, English 107) and the accelerator table (108) of the main window.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <vector>
 
 struct MenuItem {

@@ -1,4 +1,5 @@
 // The options dialog's German and English templates.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "resources/options_templates.h"
 
 #include "resources/ids.h"

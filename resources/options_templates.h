@@ -1,5 +1,6 @@
 #pragma once
 // The options dialog: 122 German, 123 English.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <span>
 
 #include "platform/dialogs/dialog.h"

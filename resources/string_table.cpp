@@ -1,4 +1,5 @@
 // The bilingual string table and the language rule that picks a text from it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "resources/string_table.h"
 
 #include <iterator>

@@ -1,6 +1,7 @@
 #pragma once
 // The game's bilingual string table: the German text at an id n, its English translation at
 // n + 1. Texts are UTF-8.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
 // The text of one id; nullptr for an id that is not in the table.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds optimised and runs the benchmarks.
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh

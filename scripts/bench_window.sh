@@ -6,6 +6,7 @@
 # output, then a table of the figures, with the ratio and its goal where there is one.
 # Usage: scripts/bench_window.sh [STARTS]   (STARTS: counted start-ups of each program, default 9)
 # BUILD_DIR names the build directory (default build-release).
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 cd "$(dirname "$0")/.."
 starts=${1:-9}

@@ -29,6 +29,7 @@
 #   main              the program: start-up and the message loop
 # A window file missing from this list is reported: a new one takes its place in it.
 # Usage: check_layers.sh [SOURCE_ROOT]   (default: the repository)
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 

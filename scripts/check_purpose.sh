@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Fails, naming each file, when a source file does not open with a comment saying its purpose.
-# A .cpp opens with "// ..."; a .h with "#pragma once" and then "// ..."; a shell script with
-# "# ..." (after its "#!" line if it has one); a CMakeLists.txt with "# ...". Test data (the
-# layer check's planted tree, the fuzz corpora) is no source and is left out.
+# Fails, naming each file, when a source file does not open with a comment saying its purpose
+# and its licence. A .cpp opens with "// ..."; a .h with "#pragma once" and then "// ..."; a
+# shell script with "# ..." (after its "#!" line if it has one); a CMakeLists.txt with "# ...".
+# That opening comment holds "SPDX-License-Identifier: GPL-3.0-or-later", the tag Debian's
+# copyright format and REUSE read. Test data (the layer check's planted tree, the fuzz corpora)
+# is no source and is left out.
 # Usage: check_purpose.sh [SOURCE_ROOT]   (default: the repository)
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 
@@ -11,6 +14,20 @@ bad=0
 checked=0
 report() { echo "$1: $2"; bad=1; }
 comment() { [[ $1 == "$2 "[![:space:]]* ]]; }  # the marker, a blank, then text
+licence="SPDX-License-Identifier: GPL-3.0-or-later"
+
+# The opening comment's lines (marker $2) from line $3 on carry the licence tag.
+licensed() {
+  local file=$1 marker=$2 from=$3 n=0 line
+  while IFS= read -r line || [[ -n $line ]]; do
+    n=$((n + 1))
+    ((n < from)) && continue
+    line=${line%$'\r'}
+    [[ $line == "$marker"* ]] || return 1
+    [[ $line == "$marker $licence" ]] && return 0
+  done <"$file"
+  return 1
+}
 
 check_file() {
   local file=$1 rel=${1#"$top"/} first="" second=""
@@ -20,17 +37,22 @@ check_file() {
   case $rel in
     *.h)
       [[ $first == "#pragma once" ]] || { report "$rel" "line 1 is not #pragma once"; return; }
-      comment "$second" "//" || report "$rel" "line 2 is no // comment saying its purpose" ;;
+      comment "$second" "//" || { report "$rel" "line 2 is no // comment saying its purpose"; return; }
+      licensed "$file" "//" 2 || report "$rel" "its opening comment has no $licence" ;;
     *.cpp)
-      comment "$first" "//" || report "$rel" "line 1 is no // comment saying its purpose" ;;
+      comment "$first" "//" || { report "$rel" "line 1 is no // comment saying its purpose"; return; }
+      licensed "$file" "//" 1 || report "$rel" "its opening comment has no $licence" ;;
     *.sh)
       if [[ $first == '#!'* ]]; then
-        comment "$second" "#" || report "$rel" "the line after #! is no # comment saying its purpose"
+        comment "$second" "#" || { report "$rel" "the line after #! is no # comment saying its purpose"; return; }
+        licensed "$file" "#" 2 || report "$rel" "its opening comment has no $licence"
       else
-        comment "$first" "#" || report "$rel" "line 1 is no # comment saying its purpose"
+        comment "$first" "#" || { report "$rel" "line 1 is no # comment saying its purpose"; return; }
+        licensed "$file" "#" 1 || report "$rel" "its opening comment has no $licence"
       fi ;;
     *CMakeLists.txt)
-      comment "$first" "#" || report "$rel" "line 1 is no # comment saying its purpose" ;;
+      comment "$first" "#" || { report "$rel" "line 1 is no # comment saying its purpose"; return; }
+      licensed "$file" "#" 1 || report "$rel" "its opening comment has no $licence" ;;
   esac
 }
 

@@ -2,6 +2,7 @@
 # Installs the Debian 12 packages needed to build, test and run the game and its setup program.
 # Idempotent: when everything is present it only asks dpkg and returns. Given package names, it
 # installs those instead (the packaging scripts name their own tools so).
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 
 packages=(

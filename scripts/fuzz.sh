@@ -8,6 +8,7 @@
 #   FUZZ_SECONDS    seconds per target (45)
 #   FUZZ_JOBS       targets run at the same time (the number of processors)
 #   FUZZ_TARGETS    which targets, by name (all of them)
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS

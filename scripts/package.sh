@@ -6,6 +6,7 @@
 # The build runs in a copy of HEAD (git archive): a developer's build/ or uncommitted files never
 # reach the package. DEB_BUILD_OPTIONS passes through; without a parallel= of its own the build
 # uses every core this process may run on.
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -5,6 +5,7 @@
 # removed, and the player's files checked after the removal. The package is removed again
 # whatever fails, so that no later test meets it. Installing and removing wait for dpkg's lock
 # (another installation on the machine may hold it for a while).
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh

@@ -10,6 +10,7 @@
 #
 #   SANITIZE_BUILD_DIR  build directory (build-asan)
 #   SANITIZE_TEST_JOBS  tests run at once (the number of processors)
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS

@@ -7,6 +7,7 @@
 #   KREISLA_TEST_EXCLUDE   the labels of the tests left out ('^soak$')
 #   KREISLA_TEST_JOBS      tests run at once (the number of processors; the end-to-end tests
 #                          mostly wait for the game, so CI runs twice as many)
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh

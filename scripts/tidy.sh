@@ -2,6 +2,7 @@
 # clang-tidy over every source of the programs (the checks in .clang-tidy: the bug-prone and
 # performance families), on the compile commands of a configured build. Any finding fails.
 #   BUILD_DIR  the build directory whose compile_commands.json is used (build)
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}

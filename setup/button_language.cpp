@@ -1,4 +1,5 @@
 // The standard buttons of the setup's boxes in the setup's language.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/button_language.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,5 @@
 // The choice dialog over an existing installation: update, remove or cancel.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/choice_dialog.h"
 
 #include "platform/dialogs/dialog.h"

@@ -1,5 +1,6 @@
 # Copies the distribution files into DIST_DIR (run by the dist target, at build time, so help
 # files that appear later are picked up without configuring again).
+# SPDX-License-Identifier: GPL-3.0-or-later
 file(MAKE_DIRECTORY ${DIST_DIR})
 
 function(dist_file source target mode)

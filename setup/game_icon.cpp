@@ -1,4 +1,5 @@
 // Installing and removing the game's icon in the user's icon theme.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/game_icon.h"
 
 #include "platform/files/file_copy.h"

@@ -3,6 +3,7 @@
 //
 // The distribution carries the icon as "icon<size>.png" at each size it is drawn in; each goes to
 // $XDG_DATA_HOME/icons/hicolor/<size>x<size>/apps/ under one name that the launchers give.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
 // The theme name of the game's icon (both languages share it).

@@ -1,4 +1,5 @@
 // The proposed installation directory, and what the typed text becomes.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/install_path.h"
 
 #include "platform/files/file_system.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The installation directory: the proposal shown in the path dialog, and what becomes of the
 // text the user typed there.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
 // home + "/Kreisla" (German) or "/Whirlytiles"; while a directory of that name exists, its last

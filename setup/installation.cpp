@@ -1,4 +1,5 @@
 // An installation or an update: the keys, the default settings and the copies, all checked first.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/installation.h"
 
 #include "platform/files/file_copy.h"

@@ -4,6 +4,7 @@
 //
 // It runs on the process's SetupState (mode, german, both_help_files, source_dir, install_dir)
 // and shows what it does through a view, so that the progress dialog is only its face.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <functional>
 
 struct InstallationView {

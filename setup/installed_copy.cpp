@@ -1,4 +1,5 @@
 // Finding the setup's own installation behind the registry keys it shares with the game.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/installed_copy.h"
 
 #include "platform/files/file_system.h"

@@ -4,6 +4,7 @@
 // The game stores its data directory in the same settings key, and a copy of the game that the
 // setup did not install (one from a system package, say) stores the home directory there. Only a
 // directory that holds the installed program counts as the setup's installation.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
 // The settings key's "DataPath" when it can name an installation: readable, absolute and short

@@ -1,4 +1,5 @@
 // The language dialog: English or German for the setup and the game.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/language_dialog.h"
 
 #include "platform/dialogs/dialog.h"

@@ -1,4 +1,5 @@
 // Sweeping an update's hidden copies left by a setup that was killed before it ended.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/leftover_copies.h"
 
 #include "platform/files/file_copy.h"

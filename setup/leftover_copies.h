@@ -1,5 +1,6 @@
 #pragma once
 // Clearing what an update killed on the way left in the installation directory.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
 // Removes the hidden copies of the setup's own files (the program, help, setup program and readme,

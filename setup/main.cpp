@@ -1,6 +1,7 @@
 // The setup program of Kreisla '97 / Whirlytiles '97: installs the game from its distribution's
 // directory (its own, or the one it is started in), or updates or removes an installation. It
 // reads no command line.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/session/display_check.h"
 #include "platform/session/file_size_limit.h"
 #include "platform/drawing/gdi.h"

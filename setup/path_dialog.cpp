@@ -1,4 +1,5 @@
 // The path dialog: the installation directory and the help files to install.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/path_dialog.h"
 
 #include "platform/dialogs/dialog.h"

@@ -1,4 +1,5 @@
 // The progress dialog that runs the installation or update as soon as it is shown.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/progress_dialog.h"
 
 #include "platform/dialogs/dialog.h"

@@ -1,4 +1,5 @@
 // Removing an installation: its keys, its files and its launchers, never a file of the user's.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/removal.h"
 
 #include "platform/files/file_system.h"

@@ -1,5 +1,6 @@
 #pragma once
 // Removing an installation: the game's registry keys, its files and its launchers.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <functional>
 #include <string>
 

@@ -1,4 +1,5 @@
 // The setup program from start to end: the mode, then its dialogs in order.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/setup_flow.h"
 
 #include "platform/files/file_system.h"

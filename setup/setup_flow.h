@@ -1,5 +1,6 @@
 #pragma once
 // The setup program from start to end: the choice of mode and the sequence of its dialogs.
+// SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <string>
 

@@ -1,5 +1,6 @@
 #pragma once
 // Resource ids of the setup program: texts, dialogs, controls and its icon.
+// SPDX-License-Identifier: GPL-3.0-or-later
 
 // Texts: the German text has the odd id n, its English translation n + 1.
 constexpr int IDS_REMOVE_QUESTION = 1;

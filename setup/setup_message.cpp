@@ -1,4 +1,5 @@
 // The setup's message boxes, with texts from its own string table.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/setup_message.h"
 
 #include "setup/setup_strings.h"

@@ -1,5 +1,6 @@
 #pragma once
 // The setup program's message boxes: texts from its own string table, in its language.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs/message_box.h"
 
 class QWidget;

@@ -1,4 +1,5 @@
 // Reading the registry keys the setup shares with the game.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/setup_registry.h"
 
 #include "platform/registry/registry.h"

@@ -1,5 +1,6 @@
 #pragma once
 // The registry keys the setup program shares with the game.
+// SPDX-License-Identifier: GPL-3.0-or-later
 
 // The registry store's folder below the user's config home: the game's own.
 constexpr const char* store_folder = "Brimtide/registry";

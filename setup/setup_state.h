@@ -1,5 +1,6 @@
 #pragma once
 // What the setup program knows while it runs: one record for the whole process.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
 struct SetupState {

@@ -1,4 +1,5 @@
 // The setup program's own bilingual string table.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/setup_strings.h"
 
 #include "setup/setup_ids.h"

@@ -1,5 +1,6 @@
 #pragma once
 // The setup program's own string table, UTF-8.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
 // The text of id exactly (empty for an id not in the table).

@@ -1,4 +1,5 @@
 // The shortcut dialog: which launchers to make.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/shortcut_dialog.h"
 
 #include "platform/dialogs/dialog.h"

@@ -1,4 +1,5 @@
 // Making the launchers for the installed game.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/shortcuts.h"
 
 #include "platform/shell/shell_desktop_entry.h"

@@ -1,5 +1,6 @@
 #pragma once
 // Launchers for the installed game.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/shell/shell_folders.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 #pragma once
 // The setup program's version information.
+// SPDX-License-Identifier: GPL-3.0-or-later
 constexpr const char* setup_file_version = "1.0.0.1";
 constexpr const char* setup_product_version = "1.0.0.1";
 constexpr const char* setup_company_name = "Brimtide";

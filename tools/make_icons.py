@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the game's icons and its title bitmap as palette PNG files.
 
 Run by hand from the repository root after changing a picture, and commit its output:

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the game's three sounds as RIFF files of 8-bit PCM.
 
 Run by hand from the repository root after changing a sound, and commit its output:

@@ -1,4 +1,5 @@
 // The board's drawing: palette, block shapes, the paint handler and the block pictures.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/board_painter.h"
 
 #include <QImage>

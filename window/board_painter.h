@@ -1,5 +1,6 @@
 #pragma once
 // Drawing the board: the six block colours, the three shapes, and the paint handler.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QColor>
 #include <array>
 

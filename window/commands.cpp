@@ -1,5 +1,6 @@
 // What each command does, the menu and the keys it comes from, and the guard that keeps
 // commands out of the engine's nested loops.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/commands.h"
 
 #include <QAction>

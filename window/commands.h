@@ -1,6 +1,7 @@
 #pragma once
 // Commands of the menu and the keys: the menu and the keys themselves, the guard around the
 // commands, the command table and the language.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <functional>
 
 // Runs something that may reach the engine (a tick, a command) as one operation. Commands from

@@ -1,4 +1,5 @@
 // Creation of the main window: its widgets, board, palette and status bar, then its first show.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/creation.h"
 
 #include <QGuiApplication>

@@ -1,4 +1,5 @@
 // The Difficulty command: the question, the options dialog and the new board.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/difficulty.h"
 
 #include "engine/engine.h"

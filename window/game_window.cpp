@@ -1,4 +1,5 @@
 // The main window's Qt edge: its events, the window rectangle it keeps, its frame and focus.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/game_window.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 #pragma once
 // The Qt edge of the main window: two small widgets whose event handlers call the game's own
 // handlers. They hold no game logic.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QWidget>
 
 class GameWindow : public QWidget {

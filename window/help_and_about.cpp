@@ -1,4 +1,5 @@
 // The help files and the About dialog.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/help_and_about.h"
 
 #include <QString>

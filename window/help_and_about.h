@@ -1,5 +1,6 @@
 #pragma once
 // The help files of the current language and the About dialog.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
 // data_path, a '/' unless it already ends in one, then "Kreisla.hlp" or "Whirlytiles.hlp"; the

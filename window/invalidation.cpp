@@ -1,4 +1,5 @@
 // Cells and the whole client area the engine names as changed, turned into regions to repaint.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/invalidation.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,5 @@
 // Where the board sits in the client area, and which pixels belong to which cells.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/layout.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #pragma once
 // Where the board sits in the client area, and which pixels belong to which cells.
+// SPDX-License-Identifier: GPL-3.0-or-later
 
 struct BoardLayout {
     int cell;      // side of one cell in pixels, also the step between cells

@@ -1,4 +1,5 @@
 // The game program: start-up, the message loop, and the exit code.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,6 @@
 #pragma once
 // The record of the game's one top-level window and what it owns.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QMargins>
 #include <QRegion>
 

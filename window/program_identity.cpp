@@ -2,6 +2,7 @@
 // by its reverse-DNS id, keeps its files in the player's data home and reads the installed help.
 // A copy the setup installed keeps its installed name as class and app id (the setup writes
 // StartupWMClass to the same name), and its data directory.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/program_identity.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 #pragma once
 // Which copy of the game is running, and the name under which desktops know it: its X11 class
 // and its Wayland app id, its data directory and where its help files are found.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
 // The id of the system's packaged game: its desktop entry, metainfo and icons are named by it,

@@ -1,4 +1,5 @@
 // The end of a game: its result goes to the highscore table, once.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/results.h"
 
 #include <cstdint>

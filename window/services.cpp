@@ -1,5 +1,6 @@
 // The services the engine asks of the window, in one place: each hands the request to the part
 // of the window, the records or the platform that does the work.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/window_services.h"
 
 #include "platform/dialogs/message_box.h"

@@ -1,4 +1,5 @@
 // Signals, a lost window and an exit from inside Qt all end the game with its files saved.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/session_end.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,5 @@
 // The main window's shut-down, in its fixed order.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/shut_down.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,5 @@
 // The three sounds of the game, played from the program's resources.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/sounds.h"
 
 #include "platform/sound/sound.h"

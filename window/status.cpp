@@ -1,5 +1,6 @@
 // Score, bonus and the next piece in the status bar; the product and the next highscore in the
 // title line.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/status.h"
 
 #include <QPainter>

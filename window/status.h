@@ -1,5 +1,6 @@
 #pragma once
 // The status bar (score, bonus, next-piece preview) and the title line.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <array>
 
 class StatusBar;

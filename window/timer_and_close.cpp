@@ -1,4 +1,5 @@
 // The game timer and the end of the program, as the engine asks for them.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/timer_and_close.h"
 
 #include <QWidget>

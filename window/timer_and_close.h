@@ -1,5 +1,6 @@
 #pragma once
 // The one game timer on the main window, and the window's close.
+// SPDX-License-Identifier: GPL-3.0-or-later
 
 // Starts the game timer at the period, replacing one that runs; false when none can be started.
 bool start_game_timer(int period_ms);

@@ -1,4 +1,5 @@
 // Qt's own dialogs and buttons in the game's language.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/translation.h"
 
 #include <QCoreApplication>

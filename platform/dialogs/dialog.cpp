@@ -1,5 +1,6 @@
 // The running dialog's controls: their widgets by id, focus, checks, edit limits, trackbars and
 // progress bars. Texts are set where controls are built, the caption where the window is fitted.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs/dialog_internal.h"
 #include "platform/dialogs/trackbar_widget.h"
 

@@ -21,6 +21,7 @@
 //
 // Texts are UTF-8. No function throws; asking for a control id that the dialog does not have
 // does nothing and reads as empty, unchecked or 0.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs/dialog_units.h"
 
 #include <cstddef>

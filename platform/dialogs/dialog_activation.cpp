@@ -1,5 +1,6 @@
 // Hands the activation that a blocked window received (a click, the window manager's focus) on to
 // the modal window that blocks it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs/dialog_activation.h"
 
 #include <QGuiApplication>

@@ -1,4 +1,5 @@
 // Builds the widgets of a dialog template's rows and sets their texts.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs/dialog_internal.h"
 #include "platform/drawing/gdi.h"
 #include "platform/dialogs/dialog_units.h"

@@ -1,5 +1,6 @@
 // Sets the Motif window manager hints of a dialog window, which Qt would set to "all functions"
 // for a dialog without a close box.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs/dialog_frame_hints.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,6 @@
 #pragma once
 // What a dialog asks of the window manager's frame: only the window functions it honours.
+// SPDX-License-Identifier: GPL-3.0-or-later
 class QWidget;
 
 // Asks for a frame that moves the window and closes it only when its flags ask for a close box:

@@ -1,5 +1,6 @@
 #pragma once
 // What the parts of the dialog builder share: the running dialog, its controls and its window.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs/dialog.h"
 #include "platform/files/text_utf8.h"
 

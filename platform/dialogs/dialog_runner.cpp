@@ -1,4 +1,5 @@
 // Runs a dialog template modally, with the classic dialog manager's keys and close box.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs/dialog_activation.h"
 #include "platform/dialogs/dialog_frame_hints.h"
 #include "platform/dialogs/dialog_internal.h"

@@ -1,4 +1,5 @@
 // Dialog units from the dialog font, and their conversion to pixels.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs/dialog_units.h"
 
 #include <QFont>

@@ -1,5 +1,6 @@
 #pragma once
 // Dialog units: a template's coordinates measured in its font's average character size.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QRect>
 
 class QFont;

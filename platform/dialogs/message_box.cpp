@@ -1,4 +1,5 @@
 // Message boxes sized for their text and caption, over their owner, and the message beeps.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs/message_box.h"
 
 #include "platform/dialogs/dialog_activation.h"

@@ -4,6 +4,7 @@
 // A box is modal, owned by the given window (by the dialog it has open, if any; or by none),
 // shows its text as plain text, and returns the button that closed it. When it is gone its owner
 // is made the active window again, so that keys reach it even where no window manager does that.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string_view>
 
 class QWidget;

@@ -1,4 +1,5 @@
 // The open-file dialog on Qt's own file dialog: classic filters, default extension and locale.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs/open_file_dialog.h"
 #include "platform/windows/window_focus.h"
 #include "platform/files/text_utf8.h"

@@ -1,5 +1,6 @@
 #pragma once
 // The open-file dialog: a file chosen by name, in a list filtered by patterns.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 #include <vector>
 

@@ -1,4 +1,5 @@
 // The dialog templates' trackbar: its painting and the value it shows while moved.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs/trackbar_widget.h"
 
 #include <QPainter>

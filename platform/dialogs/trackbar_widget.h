@@ -1,5 +1,6 @@
 #pragma once
 // The trackbar control of dialog templates: a slider drawn in the classic manner.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QSlider>
 
 class QPaintEvent;

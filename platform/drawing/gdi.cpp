@@ -1,4 +1,5 @@
 // The classic device-context drawing rules (edges, pens inside, chords) over QPainter.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/drawing/gdi.h"
 #include "platform/files/text_utf8.h"
 

@@ -14,6 +14,7 @@
 // picture laid out in logical pixels maps its coordinates with device_pixel and device_length and
 // computes its shapes at that size, so outlines stay one device pixel wide and the shapes stay
 // sharp instead of being drawn small and stretched. At f = 1 device and logical pixels are one.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QColor>
 #include <QFont>
 #include <QPalette>

@@ -1,4 +1,5 @@
 // The status bar: parts in sunken frames inside a one-pixel border, texts and an owner-drawn part.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/drawing/status_bar.h"
 
 #include "platform/drawing/gdi.h"

@@ -5,6 +5,7 @@
 // Parts are given by their right edges in pixels from the inside of the border (-1: to the bar's
 // right end); each part starts two pixels right of the previous one's edge. The bar does not place itself: its
 // owner calls place_status_bar from its resize handling, with its client area's size.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QImage>
 #include <QRect>
 #include <QWidget>

@@ -1,4 +1,5 @@
 // Whole-file copies for the installer: new files, replacements, and sets that replace together.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/file_copy.h"
 
 #include <cerrno>

@@ -7,6 +7,7 @@
 // user or the system owns, as a packager's links between identical files are; any other link
 // fails, so a planted link cannot smuggle a file in.
 // No copy leaves a partly written file under the target's name.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,5 +1,6 @@
 // The advisory lock on a directory that serialises the game's rewrites of its files, and the
 // process's limit on all its lock waits.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/file_lock.h"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 //
 // Every lock wait of the process, this one and the settings store's, also ends at the process's
 // lock-wait limit, which a shut-down sets so that its waiting stays within a logout's few seconds.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string_view>
 
 struct DirectoryLock {

@@ -1,4 +1,5 @@
 // The bounded, never-blocking read of a regular file.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/file_read.h"
 
 #include <algorithm>

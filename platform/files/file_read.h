@@ -1,6 +1,7 @@
 #pragma once
 // Reading a small file whose name comes from outside: only a regular file is read, opening never
 // waits (a FIFO in its place is refused, not opened for a writer), and never more than a limit.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstddef>
 #include <string>
 #include <string_view>

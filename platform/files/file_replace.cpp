@@ -1,4 +1,5 @@
 // Atomic replacement of a file, through the user's own links only.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/file_replace.h"
 
 #include <cerrno>

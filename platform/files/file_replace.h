@@ -8,6 +8,7 @@
 // kernel's protected-links rule refuses links planted in shared directories). The file at the
 // end may be another user's where the user may write it, except in a world-writable sticky
 // directory (the protected-regular rule).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 #include <string_view>
 

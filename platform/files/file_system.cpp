@@ -1,4 +1,5 @@
 // File-system queries and changes on byte paths, never following a link when deleting.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/file_system.h"
 
 #include <cerrno>

@@ -4,6 +4,7 @@
 // contents: the callers remove single files they know by name.
 //
 // No function throws; every one reports failure through its result.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 #include <string_view>
 

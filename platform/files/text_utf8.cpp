@@ -1,4 +1,5 @@
 // Checks and counts on UTF-8 text.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/text_utf8.h"
 
 #include <cstddef>

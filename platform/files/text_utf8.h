@@ -1,6 +1,7 @@
 #pragma once
 // Checks and counts on UTF-8 text: well-formedness, characters, control characters; and UTF-8
 // bytes as Qt's text.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QString>
 #include <cstddef>
 #include <string_view>

@@ -1,4 +1,5 @@
 // Reads the header and body of a help file from its bytes.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/help/help_file.h"
 
 #include <QStringView>

@@ -1,6 +1,7 @@
 #pragma once
 // The help file format (resources/help/FORMAT.md) as bytes to a record: a header of "Name: value"
 // lines (title, button labels, keywords mapped to anchors), then an HTML body. No widgets here.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QByteArray>
 #include <QString>
 #include <vector>

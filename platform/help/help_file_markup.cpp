@@ -1,4 +1,5 @@
 // Rewrites a help body so that the text renderer lays it out in bounded time and stack.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/help/help_file.h"
 
 #include <QHash>

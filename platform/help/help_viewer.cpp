@@ -1,4 +1,5 @@
 // The help window: one per process, showing a help file at its contents or at a keyword's topic.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/help/help_viewer.h"
 #include "platform/windows/window_focus.h"
 

@@ -7,6 +7,7 @@
 // other files or to URLs do nothing, and no image, style sheet or other resource is ever loaded.
 // A file that is missing, not a regular file, unreadable or larger than help_file_limit is
 // reported in the viewer's own window, never by a crash.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QRect>
 #include <QString>
 #include <string>

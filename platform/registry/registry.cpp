@@ -1,5 +1,6 @@
 // The registry store's interface: keys and string values in two roots, each root one text file
 // (the format in registry_format, the file in registry_file).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_file.h"
 #include "platform/registry/registry_format.h"

@@ -18,6 +18,7 @@
 // the next write moves it aside (suffix ".damaged") before writing a fresh one.
 //
 // No function throws; every one reports failure through its result.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,4 +1,5 @@
 // The registry store's file: reading it without ever waiting, and replacing it whole under its lock.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/registry/registry_file.h"
 #include "platform/files/file_lock.h"
 #include "platform/files/file_read.h"

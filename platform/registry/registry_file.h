@@ -2,6 +2,7 @@
 // The registry store's file on disk: a bounded read that never waits, and a locked
 // read-modify-replace that leaves the old file whole on any failure and moves a damaged file
 // aside before it writes a fresh one.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <functional>
 #include <string>
 #include <string_view>

@@ -1,4 +1,5 @@
 // The registry store's text: parsing it into a tree of keys and values, and writing a tree back.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/registry/registry_format.h"
 #include "platform/files/text_utf8.h"
 

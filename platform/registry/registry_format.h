@@ -9,6 +9,7 @@
 // A key exists when its [path] line does (or a key below it does); values follow their key's
 // line. Inside quotes \\ \" \n \r \t and \xHH stand for themselves, so names and values of any
 // bytes round-trip. Anything else on a line makes the text damaged.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstddef>
 #include <string>
 #include <string_view>

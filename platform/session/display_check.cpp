@@ -1,4 +1,5 @@
 // Reaching a graphical session: the platform Qt is to start on, and the display's depth.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/session/display_check.h"
 
 #include <QGuiApplication>

@@ -1,6 +1,7 @@
 #pragma once
 // Whether a graphical session can be reached, checked before Qt starts (Qt aborts with a core
 // dump when its platform cannot start) and once it has (a display too shallow to draw on).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
 // What the choice depends on: the environment, and whether each kind of display answers.

@@ -1,4 +1,5 @@
 // Writes past the file-size limit fail instead of ending the program with SIGXFSZ.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/session/file_size_limit.h"
 
 #include <csignal>

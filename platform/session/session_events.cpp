@@ -1,4 +1,5 @@
 // Termination signals through a self-pipe, and the loss of a native window seen in X's events.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/session/session_events.h"
 
 #include <QAbstractNativeEventFilter>

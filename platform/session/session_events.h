@@ -3,6 +3,7 @@
 // signals (a logout, systemctl --user stop, a closed terminal, Ctrl+C) and, under X, another
 // client destroying the program's window. Both reach the program through its event loop, so
 // that what it does about them runs as any other event handler does.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <functional>
 
 class QWidget;

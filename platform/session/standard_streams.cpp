@@ -1,5 +1,6 @@
 // Standard input, output and error that the program was started without: the null device
 // stands in for each closed one.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/session/standard_streams.h"
 
 #include <cerrno>

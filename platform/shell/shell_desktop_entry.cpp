@@ -1,4 +1,5 @@
 // Launchers as freedesktop desktop entries: writing them, with Exec quoted for every parser.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/shell/shell_desktop_entry.h"
 #include "platform/files/file_replace.h"
 #include "platform/files/text_utf8.h"

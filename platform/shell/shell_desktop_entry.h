@@ -6,6 +6,7 @@
 // appear), and the result is then escaped as a string value (\ becomes \\). So a program in a
 // directory with blanks, quotes, $, % or backslashes starts as itself. Control characters and
 // bytes that are not UTF-8 cannot be written in an entry at all: such a path is refused.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 #include <string_view>
 #include <vector>

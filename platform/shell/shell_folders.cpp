@@ -1,4 +1,5 @@
 // The user's special folders (desktop, applications menu, autostart) by the freedesktop rules.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/shell/shell_folders.h"
 
 #include "platform/files/file_system.h"

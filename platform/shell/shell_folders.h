@@ -7,6 +7,7 @@
 //
 // An XDG_*_HOME variable that is unset, empty or not absolute counts as unset (~/.local/share,
 // ~/.config). Paths never end in "/". The folders are named, not created.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
 enum class ShellFolder { desktop, start_menu, startup };

@@ -1,4 +1,5 @@
 // Finding a directory's entries by a name compared without regard to case.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/shell/shell_names.h"
 #include "platform/files/file_system.h"
 

@@ -4,6 +4,7 @@
 // Programs written for case-blind file systems name their files in whatever case they like
 // ("KREISLA.EXE" for "Kreisla.exe"). These look such a name up among a directory's real entries,
 // comparing ASCII letters without regard to case and every other byte exactly.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,4 +1,5 @@
 // Moving a file to the user's freedesktop trash.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/shell/shell_trash.h"
 
 #include "platform/files/file_system.h"

@@ -1,4 +1,5 @@
 // WAV sounds played asynchronously, a new one cutting off the one playing; silence without a device.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sound/sound.h"
 #include "platform/files/text_utf8.h"
 

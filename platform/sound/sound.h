@@ -4,6 +4,7 @@
 // A new sound cuts off the one still playing. Without an audio device, or for a file that is
 // missing or unreadable, nothing is heard and nothing is reported; no call ever waits for the
 // sound.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string_view>
 
 // source: a resource as "qrc:/sounds/x.wav" or ":/sounds/x.wav", a "file:" URL or a file path.

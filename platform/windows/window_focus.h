@@ -1,5 +1,6 @@
 #pragma once
 // Handing the keyboard to one of the program's windows, where the display lets a program do so.
+// SPDX-License-Identifier: GPL-3.0-or-later
 
 class QWidget;
 

@@ -1,4 +1,5 @@
 // Size and place of dialogs and message boxes over their owner, on its screen.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/windows/window_placement.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 #pragma once
 // Size and place of dialogs and message boxes: wide enough to show their caption whole, over
 // their owner, and always on the owner's screen.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QMargins>
 #include <QPoint>
 #include <QRect>

@@ -5,6 +5,7 @@
 # wholly on the screen and over the game window; F2 sent to the game window while one is open
 # starts no game. Screenshots of every dialog land in E2E_SHOTS.
 # Usage: dialogs_e2e.sh KREISLA_BINARY
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/player_lib.sh"

@@ -6,6 +6,7 @@
 # answers (a headless weston beside the X server, when installed) it runs on Wayland, and saves
 # its files when the compositor goes away under it.
 # Usage: display_e2e.sh KREISLA_BINARY SETUP_BINARY
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 game=$(realpath "$1")
 setup=$(realpath "$2")

@@ -7,6 +7,7 @@
 # highscores it read. A logout while a running program keeps the store locked ends within a few
 # seconds.
 # Usage: kill_e2e.sh KREISLA_BINARY SLOW_FSYNC_LIBRARY
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 game=$(realpath "$1")
 slow_fsync=$(realpath "$2")

@@ -22,6 +22,7 @@
 # After e2e_init: $root (a fresh temporary directory, removed at exit), HOME, XDG_CONFIG_HOME,
 # XDG_DATA_HOME and XDG_RUNTIME_DIR inside it, $root/work as the working directory, and $e2e_reg,
 # the settings store the game writes.
+# SPDX-License-Identifier: GPL-3.0-or-later
 
 E2E_WM=${E2E_WM:-bare}
 E2E_SCALE=${E2E_SCALE:-1}

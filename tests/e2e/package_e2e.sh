@@ -8,6 +8,7 @@
 #
 # Runs only when asked (KREISLA_PACKAGE_E2E=1, as scripts/package_check.sh does) and the package
 # is installed: a developer's machine with a package of another build must not test that one.
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 . "$(dirname "$0")/result_lib.sh"
 

@@ -5,6 +5,7 @@
 # with an umlaut is exported; the table dialog opens its own help, and F5's table imports a file
 # of the game's format. Then the highscore file and the export file are checked byte for byte.
 # Usage: player_dialogs_e2e.sh KREISLA_BINARY HELP_DIR
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/player_lib.sh"

@@ -4,6 +4,7 @@
 # cancelled, and used to change the board size, followed by New Game. The board's border is
 # checked pixel by pixel against a table of where the layout puts it for each size.
 # Usage: player_keys_e2e.sh KREISLA_BINARY HELP_DIR
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/player_lib.sh"

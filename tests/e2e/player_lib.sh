@@ -4,6 +4,7 @@
 # with a deadline.
 #
 # After e2e_start_game (lib.sh): $game_pid and $wid (the main window). Checks fail through lib.sh's e2e_fail.
+# SPDX-License-Identifier: GPL-3.0-or-later
 
 # The game's highscore file with ten rows below any result (scores -1 to -10): every game that
 # ends, even at 0 points, earns a place in the table, so End Game leads straight to the name box.

@@ -7,6 +7,7 @@
 # is chosen by its mnemonics (and the seat has no pointer to click with) and the arrow-key ring
 # is left out.
 # Usage: player_menus_e2e.sh KREISLA_BINARY HELP_DIR
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/player_lib.sh"

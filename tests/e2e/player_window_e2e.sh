@@ -9,6 +9,7 @@
 # Under sway the compositor places the window (a Wayland client can neither place itself nor
 # learn its place): the steps about the position are skipped there, the size and "LastPos" kept.
 # Usage: player_window_e2e.sh KREISLA_BINARY
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/player_lib.sh"

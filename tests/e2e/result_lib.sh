@@ -1,5 +1,6 @@
 # Entering a result the way a player does, for the end-to-end scripts that check what becomes of
 # it. Sourcing it sources lib.sh as well; $game names the game's binary.
+# SPDX-License-Identifier: GPL-3.0-or-later
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # A highscore table whose every row lies below any result: a game ended at once, with 0 points,

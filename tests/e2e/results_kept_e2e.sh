@@ -7,6 +7,7 @@
 # not kill the game, and the result is written once the limit is gone. The file stays ten
 # sorted, well-formed lines.
 # Usage: results_kept_e2e.sh KREISLA_BINARY SLOW_FSYNC_LIBRARY
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 game=$(realpath "$1")
 slow_fsync=$(realpath "$2")

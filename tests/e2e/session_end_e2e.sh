@@ -10,6 +10,7 @@
 # compositor gone stands for the X server; no other client can destroy a window there, and the
 # game keeps the stored position (it cannot learn its own), so only the rectangle's size is its.
 # Usage: session_end_e2e.sh KREISLA_BINARY
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 game=$(realpath "$1")
 . "$(dirname "$0")/result_lib.sh"

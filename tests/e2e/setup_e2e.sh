@@ -9,6 +9,7 @@
 # launchers, the icons and the trash; a screenshot of every dialog goes to E2E_SHOTS.
 #
 #   setup_e2e.sh DIST_DIR SETUP_EXEC_ARGS
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 dist=$(realpath "$1")
 exec_args=$(realpath "$2")

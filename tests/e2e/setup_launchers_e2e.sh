@@ -6,6 +6,7 @@
 # names the game's icon, installed in the user's icon theme.
 #
 #   setup_launchers_e2e.sh DIST_DIR
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 dist=$(realpath "$1")
 . "$(dirname "$0")/lib.sh"

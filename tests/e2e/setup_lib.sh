@@ -1,5 +1,6 @@
 # Helpers of the setup's end-to-end scripts, sourced after lib.sh: finding the setup's next
 # dialog by its caption, keys to it, and the language dialog's English button.
+# SPDX-License-Identifier: GPL-3.0-or-later
 
 last_window=
 # The id of a visible window whose name matches (an extended regular expression), other than the

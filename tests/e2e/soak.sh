@@ -5,6 +5,7 @@
 # after each end. It must not crash, must keep answering keys, and its resident memory must stay
 # steady after the warm-up.
 # Usage: soak.sh KREISLA_BINARY [SECONDS]   (default 600)
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 game=$(realpath "$1")
 duration=${2:-600}

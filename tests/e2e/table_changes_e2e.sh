@@ -4,6 +4,7 @@
 # result just entered no second time; an imported file's control characters reach neither the
 # table nor the highscore file.
 # Usage: table_changes_e2e.sh KREISLA_BINARY
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/player_lib.sh"

@@ -5,6 +5,7 @@
 # stored position kept (a Wayland client cannot learn its place). Skipped (77) where weston or
 # Qt's Wayland platform cannot start.
 # Usage: wayland_e2e.sh KREISLA_BINARY TRANSIENT_TEST_BINARY
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 game=$(realpath "$1")
 transient_test=$(realpath "$2")

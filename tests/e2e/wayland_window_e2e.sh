@@ -3,6 +3,7 @@
 # headless weston (E2E_WM=weston): the saved rectangle keeps its position and only its size
 # follows the window. Skipped (77) where weston or Qt's Wayland platform cannot start.
 # Usage: wayland_window_e2e.sh TEST_BINARY GTEST_FILTER
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 binary=$(realpath "$1")
 filter=$2

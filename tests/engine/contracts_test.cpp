@@ -1,6 +1,7 @@
 // The engine names its sounds and texts by number without including the resources' header (it
 // links nothing but the standard library); the two lists must agree, or a landing would play
 // the wrong sound and a box show the wrong text.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "engine/engine_internal.h"

@@ -1,4 +1,5 @@
 // Engine: the spawn, the flight and its landing test, and every player control.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

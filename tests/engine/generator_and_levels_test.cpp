@@ -1,4 +1,5 @@
 // Engine: the random generator, the next piece, level setup and progression.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

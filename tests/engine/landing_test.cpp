@@ -1,4 +1,5 @@
 // Engine: marking groups, removal, sliding, cascades and the points of a landing.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Random play over many seeds and board sizes: whatever the player does, the board holds only
 // plain blocks between operations, mutant marks sit on blocks, the flying piece is whole and
 // inside the board, the next piece is valid and no tick is left busy.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "tests/engine/recorder.h"

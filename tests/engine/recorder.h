@@ -2,6 +2,7 @@
 // Recording window services for engine tests: every call the engine makes is appended to
 // `calls` as a short line, so a test can check which calls happen and in which order.
 // Include this header from exactly one file of a test executable.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdio>
 #include <map>
 #include <string>

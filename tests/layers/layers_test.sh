@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layer check passes on the sources and fails, naming each file, on a tree with wrong-way
 # includes planted in it: across the layers, and inside window/ against its order.
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 check=$here/../../scripts/check_layers.sh

@@ -1,5 +1,6 @@
 // The committed sounds and pictures, read from the source tree: formats and sizes as the game's
 // resources have always had them, and every one of them listed for the resource system.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/temp_home.h"
 
 #include <QColor>

@@ -1,4 +1,5 @@
 // Dialogs from templates: geometry in dialog units, messages to the procedure, keys and closing.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs/dialog.h"
 
 #include "platform/drawing/gdi.h"

@@ -1,4 +1,5 @@
 // The platform the programs hand to Qt, chosen before Qt could abort on a missing display.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,4 +1,5 @@
 // File copies: new copies whole with their run bit, replacements all or nothing.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/file_copy.h"
 #include "platform/files/file_system.h"
 

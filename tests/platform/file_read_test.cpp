@@ -1,4 +1,5 @@
 // The bounded read of a regular file: what is read, and what is refused without waiting.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/file_read.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // Atomic replacement: whole or not at all, permissions kept, only through the user's own links,
 // and what a killed writer left beside the file removed.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/file_replace.h"
 
 #include <gtest/gtest.h>

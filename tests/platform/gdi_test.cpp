@@ -1,4 +1,5 @@
 // The classic drawing rules over QPainter, pixel by pixel.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/drawing/gdi.h"
 
 #include "tests/support/temp_home.h"

@@ -1,4 +1,5 @@
 // The help file's header and body, and the keyword look-up.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/help/help_file.h"
 
 #include <gtest/gtest.h>

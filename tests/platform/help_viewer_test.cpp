@@ -1,4 +1,5 @@
 // The help window: opening at the contents or a keyword, links, files it refuses, the game's own help files.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/help/help_viewer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #pragma once
 // Help bodies built to make the text renderer slow or crash: deep nesting of every kind, huge
 // flat files and words it cannot break. Shared by the help tests and the help benchmark.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 #include <vector>
 

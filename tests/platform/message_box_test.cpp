@@ -1,4 +1,5 @@
 // Message boxes: icon, buttons and answer for every kind, with and without owner.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs/message_box.h"
 
 #include "tests/support/modal.h"

@@ -1,5 +1,6 @@
 // The registry store: keys and values, names of any case and bytes, two programs, damaged files,
 // what a killed writer left, a lock wait bounded by a shut-down.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/registry/registry.h"
 
 #include <QLockFile>

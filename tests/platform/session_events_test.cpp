@@ -1,4 +1,5 @@
 // Termination signals reach the program through its event loop.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,4 +1,5 @@
 // Desktop entries: Exec quoting of awkward paths, refused paths, and reading Exec back.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/shell/shell_desktop_entry.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // The special folders from the XDG homes and user-dirs.dirs.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/shell/shell_folders.h"
 #include <sys/stat.h>
 

@@ -1,4 +1,5 @@
 // Names resolved against a directory's real entries without regard to case.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/shell/shell_names.h"
 
 #include <gtest/gtest.h>

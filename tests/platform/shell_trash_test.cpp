@@ -1,4 +1,5 @@
 // Moving to the trash, also before the data home exists.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/shell/shell_trash.h"
 
 #include <gtest/gtest.h>

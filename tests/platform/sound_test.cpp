@@ -1,4 +1,5 @@
 // Sounds: playing returns at once, a new sound cuts off the old, broken files are silent.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sound/sound.h"
 
 #include "tests/support/temp_home.h"

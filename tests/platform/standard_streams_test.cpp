@@ -1,5 +1,6 @@
 // A program started with standard input, output or error closed gets the null device there, and
 // the files it opens afterwards land above descriptor 2.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <fcntl.h>

@@ -1,4 +1,5 @@
 // The status bar: parts, their edges and frames, the owner-drawn part, at every scale.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/drawing/status_bar.h"
 
 #include "platform/drawing/gdi.h"

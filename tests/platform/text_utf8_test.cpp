@@ -1,4 +1,5 @@
 // UTF-8 checks and counts: the lengths the stores limit and the controls no name may hold.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/text_utf8.h"
 
 #include <gtest/gtest.h>

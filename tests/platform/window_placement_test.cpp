@@ -1,4 +1,5 @@
 // Where dialogs and message boxes open, how large they are, and what they block.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs/dialog.h"
 #include "platform/drawing/gdi.h"
 #include "platform/dialogs/message_box.h"

@@ -1,6 +1,7 @@
 // Outside bytes read by the records: files of other kinds in the highscore file's place and odd
 // files imported (odd settings fields are in settings_store_test.cpp). Every case: a clear
 // result, no crash, and whatever the game writes afterwards has its fixed format.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QBuffer>
 #include <QImage>
 

@@ -1,5 +1,6 @@
 // The game's own dialogs, built from their templates over a game-sized owner: caption whole,
 // centred on the owner, on its screen, the template's height kept.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs/dialog.h"
 #include "platform/drawing/gdi.h"
 #include "resources/about_template.h"

@@ -1,4 +1,5 @@
 // The export file's exact bytes and where it is written.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/export_file.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // Faults from outside while the game's files are written or read: a full disk, a settings store
 // damaged between two starts.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <filesystem>

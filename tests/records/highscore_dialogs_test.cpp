@@ -1,4 +1,5 @@
 // The new-highscore and table dialogs: built as their templates, names, help, export and import.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/settings.h"
 #include "records/highscore_dialogs.h"
 

@@ -1,4 +1,5 @@
 // The highscore table and file: placeholders, sorting, reading and writing its exact bytes.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/settings.h"
 #include "records/highscores.h"
 

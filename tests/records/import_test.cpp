@@ -1,4 +1,5 @@
 // Importing a highscore file: what enters the table, and files that are not files.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/settings.h"
 #include "records/highscore_import.h"
 

@@ -1,6 +1,7 @@
 // Results that must survive: two copies of the game writing one highscore file (a lock held for
 // seconds, a lock that cannot be had), links planted by another user, another user's file,
 // placeholders of a short file, a data directory whose name is no UTF-8, a save that failed once.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <algorithm>

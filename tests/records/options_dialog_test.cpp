@@ -1,4 +1,5 @@
 // The options dialog: its template, the trackbars' positions and what OK stores.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/options_dialog.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // with the game's own defaults and the installation key the game marks, in the game's store:
 // the two copies of those names and values must agree, or an installed game would start from
 // other settings than its own.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <string_view>

@@ -1,5 +1,6 @@
 // A copy with a data directory of its own (the packaged game): its data path is that directory,
 // and the store gets neither a data path nor the installation marker from it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,5 +1,6 @@
 // The settings in the registry store: defaults, exact texts, the data path, bounded values, a
 // first start that meets a locked store.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/settings.h"
 
 #include <gtest/gtest.h>

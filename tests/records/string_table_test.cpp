@@ -1,4 +1,5 @@
 // The string table: the language rule and every text exactly.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "resources/string_table.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // Odd installation paths, typed into the path dialog: what the setup makes of each, and where the
 // files, the registry's DataPath and the launcher end up.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/install_path.h"
 
 #include <gtest/gtest.h>

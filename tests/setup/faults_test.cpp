@@ -1,4 +1,5 @@
 // Copies and launchers that fail midway: a full disk, distribution files that are no files.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/installation.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // The setup's flow through its dialogs: cancelling, the path questions, exit codes.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/setup_flow.h"
 
 #include <gtest/gtest.h>

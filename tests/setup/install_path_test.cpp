@@ -1,4 +1,5 @@
 // The installation directory: the proposal, typed paths, and directories others could change.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/install_path.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // Installations and updates: the files of each language, whole copies, keys, and all-or-nothing.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/installation.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // Drives a sequence of modal windows (dialogs and message boxes) as a user would: when a modal
 // window with the caption the next step expects becomes the active one, the step runs on it.
 // Windows with other captions are only listed; a step that never comes ends the test.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,5 @@
 // The progress dialog: it runs the work once shown and owns the warnings.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/progress_dialog.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // Removal: the table's files, keys and links go, nothing else, and the closing note.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/removal.h"
 
 #include <gtest/gtest.h>

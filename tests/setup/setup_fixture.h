@@ -1,6 +1,7 @@
 #pragma once
 // A distribution directory and an empty home for one setup test, and a view that records what
 // the installation shows.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <filesystem>
 #include <string>

@@ -1,4 +1,5 @@
 // The shortcut dialog: only the ticked launchers are made.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/shortcut_dialog.h"
 
 #include <gtest/gtest.h>

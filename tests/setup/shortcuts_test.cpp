@@ -1,4 +1,5 @@
 // Launchers that start the installed game in its directory, with its icon.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/shortcuts.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // Faults for tests: a full disk and a read-only directory.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/fault_injection.h"
 
 #include <algorithm>

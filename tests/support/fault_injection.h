@@ -5,6 +5,7 @@
 // is filled up, a read-only bind mount. Without root the same faults come from a file-size limit
 // (RLIMIT_FSIZE, with SIGXFSZ ignored so that a write past it fails with EFBIG) and from taking
 // the write bits away. Mounts are undone when the object goes, before TempHome removes its files.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <sys/resource.h>
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 // Driving modal dialogs from a test: the one way to wait for a dialog or message box (poll from
 // the event loop, give up at a deadline with the name of what was awaited), and the widget a
 // template row became.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>

@@ -1,5 +1,6 @@
 // main() for tests that drive real widgets: one QApplication for the whole run, on the
 // offscreen platform unless the caller chose another, and the game's registry store.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,7 @@
 #pragma once
 // The message boxes a test's code shows: listed as they appear and, unless the test answers them
 // itself, answered at once as their Escape key would.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>

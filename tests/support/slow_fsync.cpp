@@ -1,5 +1,6 @@
 // Preloaded into the game by end-to-end tests (LD_PRELOAD): every fsync and fdatasync first
 // waits KREISLA_TEST_FSYNC_MS milliseconds, as on a slow USB stick or a network home.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <dlfcn.h>
 #include <time.h>
 

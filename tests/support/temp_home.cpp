@@ -1,4 +1,5 @@
 // A fresh home, config, data and working directory for each test.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/temp_home.h"
 
 #include <cstdlib>

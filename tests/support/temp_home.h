@@ -1,5 +1,6 @@
 #pragma once
 // An isolated home for a test: HOME, XDG_CONFIG_HOME, XDG_DATA_HOME and the working directory.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <filesystem>
 #include <string>
 

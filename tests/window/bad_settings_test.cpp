@@ -1,5 +1,6 @@
 // Settings edited by hand, as the real main window meets them at its start: a window the player
 // can see and use, a game that runs, and what is saved at the end keeps its columns.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QGuiApplication>
 #include <QScreen>
 

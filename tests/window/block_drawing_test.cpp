@@ -1,4 +1,5 @@
 // Pixel probes of the blocks as the board draws them (s = 15, a 17-pixel cell at the origin).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>

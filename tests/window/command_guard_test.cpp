@@ -1,5 +1,6 @@
 // A command chosen in the menu just before the engine opens one of its boxes must never run in
 // that box's nested loop: it runs once after the engine's operation has returned.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>

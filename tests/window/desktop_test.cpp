@@ -1,6 +1,7 @@
 // The main window as a player meets it on a desktop: the board after the options dialog, the
 // menu bar's keyboard ring, icons and minimum size, the keyboard after the help, pausing when
 // minimised, and the name the desktop knows the game by.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>

@@ -1,4 +1,5 @@
 // The game's help commands: the help file of the current language in the data directory.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QPointer>
 #include <QTextBrowser>
 

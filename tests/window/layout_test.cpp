@@ -1,4 +1,5 @@
 // The board's layout in the client area and the cells of an update rectangle.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "window/layout.h"

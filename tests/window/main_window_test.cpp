@@ -1,4 +1,5 @@
 // The real main window: first start, rectangle, title, language, About, help path, exit.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <gmock/gmock.h>

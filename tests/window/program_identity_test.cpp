@@ -1,5 +1,6 @@
 // Which copy of the game is running: the packaged program by its path, its data directory made
 // private on demand, and the installed help read when the data directory has none.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/program_identity.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The end of a game and the table behind it: a finished game's result is offered once, however
 // often End Game is chosen, and the title's next highscore follows every change of the table.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>

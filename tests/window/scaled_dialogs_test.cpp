@@ -1,5 +1,6 @@
 // The dialogs' pictures on a screen of twice the density: the program icon, the About icon and
 // the title bitmap are their double-size drawings, not the small ones enlarged.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>

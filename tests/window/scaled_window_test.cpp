@@ -1,5 +1,6 @@
 // The game's real window at a fractional scale factor: what its board and status bar look like
 // through the whole road of a paint, with the client area at a fraction of a device pixel.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QImage>
 #include <cmath>
 #include <cstdlib>

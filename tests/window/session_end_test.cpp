@@ -1,6 +1,7 @@
 // The game ending with its session: a termination signal runs the whole shut-down from the event
 // loop, and an exit that bypasses it still leaves the results and the rectangle on disk, with no
 // box tried on a display that may be gone.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>

@@ -1,4 +1,5 @@
 // The real main window's shut-down when its data directory has become read-only.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QMessageBox>
 
 #include <filesystem>

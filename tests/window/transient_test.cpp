@@ -2,6 +2,7 @@
 // (a Wayland compositor above all, where a window cannot place itself) keeps it over the game
 // instead of scattering it as a top-level of its own. Also run under a headless Wayland
 // compositor by wayland_e2e.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QWindow>
 
 #include "resources/ids.h"

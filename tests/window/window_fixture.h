@@ -2,6 +2,7 @@
 // A real main window for a test: settings and highscores from a fresh home, the window created
 // and shown on the offscreen platform, and the shut-down run at the end. Dialogs are waited for
 // with tests/support/modal.h.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QWidget>
 #include <gtest/gtest.h>
 
