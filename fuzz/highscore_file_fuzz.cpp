@@ -18,6 +18,17 @@
 
 namespace {
 
+// An imported name keeps every byte as read but the control characters, which become '?'.
+HighscoreName as_imported_name(const HighscoreName& read) {
+    HighscoreName name = read;
+    for (int i = 0; i < highscore_name_length; ++i) {
+        const auto b = static_cast<unsigned char>(name[i]);
+        if (b < 0x20 || b == 0x7F)
+            name[i] = '?';
+    }
+    return name;
+}
+
 bool same(const HighscoreEntry& a, const HighscoreEntry& b) {
     return a.name == b.name && a.score == b.score && a.level == b.level;
 }
@@ -70,14 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(same(loaded[i], expected[i]));
 
     // Importing the same file: still ten sorted rows, each from the table or from the file, its
-    // names entered as the name field would take them.
+    // names with their control characters as '?' and every other byte as read.
     FUZZ_CHECK(import_highscore_file(path));
     const std::vector<HighscoreEntry> imported = table_rows();
     check_sorted(imported);
     std::vector<HighscoreEntry> as_imported;
     for (const HighscoreEntry& row : parsed)
-        as_imported.push_back({make_highscore_name(enterable_name(std::string_view(row.name.data(), highscore_name_length))),
-                               row.score, row.level});
+        as_imported.push_back({as_imported_name(row.name), row.score, row.level});
     for (const HighscoreEntry& row : imported) {
         const auto is_row = [&](const HighscoreEntry& other) { return same(row, other); };
         FUZZ_CHECK(std::any_of(loaded.begin(), loaded.end(), is_row) ||

@@ -81,11 +81,7 @@ char to_windows_1252(char32_t cp) {
 
 }  // namespace
 
-bool enterable_name_byte(unsigned char c) {
-    if (c < 0x20 || c == 0x7F)
-        return false;
-    return c < 0x80 || c >= 0xA0 || upper_half[c - 0x80] != undefined;
-}
+bool enterable_name_byte(unsigned char c) { return c >= 0x20 && c != 0x7F; }
 
 std::string enterable_name(std::string_view windows_1252) {
     std::string name(windows_1252);

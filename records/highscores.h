@@ -94,12 +94,13 @@ std::string highscore_file_bytes(const HighscoreTable& table);
 // Cut or filled with blanks to 30 bytes. Zero, CR and LF bytes become blanks: they would break
 // the file's fixed lines.
 HighscoreName make_highscore_name(std::string_view windows_1252);
-// Whether the name field takes this Windows-1252 byte: the printable characters only, none of
-// the control characters (a terminal showing the file would act on them) nor the five bytes
-// Windows-1252 leaves undefined.
+// Whether a name may hold this byte: any but the control characters 0x00-0x1F and 0x7F (a
+// terminal showing the file would act on them). The upper half stays as it is, the five bytes
+// Windows-1252 leaves undefined among them: a copy of the game on another code page wrote them
+// as letters of its own (0x8D and 0x9D are T and t with caron in Central European files).
 bool enterable_name_byte(unsigned char c);
-// A name as the name field would have let the player enter it: every byte it does not take
-// becomes '?'. Applied to typed and imported names alike.
+// A name with every byte it may not hold turned into '?'. Applied to typed and imported names
+// alike (what the name field gives never holds such a byte).
 std::string enterable_name(std::string_view windows_1252);
 // Windows-1252 to UTF-8 for display; the five bytes Windows-1252 leaves undefined show as U+FFFD.
 std::string windows_1252_to_utf8(std::string_view text);

@@ -2,7 +2,8 @@
 # What the highscore table's changes show a player: the title's next highscore follows a result
 # entered and an import at once; End Game with no game running shows its box but offers the
 # result just entered no second time; an imported file's control characters reach neither the
-# table nor the highscore file.
+# table nor the highscore file, while the letters of a file from a copy on another code page
+# (bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D) reach both as they were.
 # Usage: table_changes_e2e.sh KREISLA_BINARY
 # SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
@@ -12,11 +13,13 @@ p_begin "$@"
 
 p_write_low_highscores highs.kla
 # Another installation's ten results, one name with a terminal's escape sequences, a bell and a
-# form feed in it.
+# form feed in it, one written by a Central European copy (T and t with caron, Z with caron).
+cz_name=$'\x8Duk \x9Dap \x8Fe\x81\x90'
 {
   printf '%-30s%020d%03d\r\n' $'\e[2J\e]0;Evil\a' 9500 3
   printf '%-30s%020d%03d\r\n' $'Form\ffeed' 9000 3
-  for score in 8500 8000 7500 7000 6500 6000 5500 5000; do
+  LC_ALL=C printf '%-30s%020d%03d\r\n' "$cz_name" 8500 3
+  for score in 8000 7500 7000 6500 6000 5500 5000; do
     printf '%-30s%020d%03d\r\n' "Other $score" "$score" 2
   done
 } >other.kla
@@ -91,4 +94,5 @@ LC_ALL=C grep -q -a $'[\x01-\x1f\x7f]' <(tr -d '\r\n' <highs.kla) &&
   e2e_fail "control characters in the highscore file: $(cat -v highs.kla | head -n 2)"
 grep -q -a '^?\[2J?\]0;Evil? ' highs.kla || e2e_fail "the escape sequence's name: $(head -n 1 highs.kla | cat -v)"
 grep -q -a '^Form?feed ' highs.kla || e2e_fail "the form feed's name: $(sed -n 2p highs.kla | cat -v)"
+LC_ALL=C grep -q -a "^$cz_name " highs.kla || e2e_fail "the other code page's name: $(sed -n 3p highs.kla | cat -v)"
 e2e_finish "table changes"

@@ -186,9 +186,9 @@ TEST(records_bad_input, ImportedFilesOfEveryOddKind) {
         {"a minus and nineteen nines", n30 + "-" + std::string(19, '9') + "-99\r\n", true, placeholder_scores, "", 0},
         {"NUL bytes in the name", std::string("A\0\0B", 4) + std::string(26, ' ') + "00000000000000004000" + "001\r\n",
          true, {4000, 1810, 1610, 1410, 1210, 1010, 810, 610, 410, 210}, "A  B", 1},
-        // No player can type them (C1 controls where the file is read as Latin-1): as the name field.
+        // Letters of another code page (T and t with caron in a Central European file): kept.
         {"bytes Windows-1252 leaves undefined", line("\x81\x8D\x8F\x90\x9D", 4000, 1), true,
-         {4000, 1810, 1610, 1410, 1210, 1010, 810, 610, 410, 210}, "?????", 1},
+         {4000, 1810, 1610, 1410, 1210, 1010, 810, 610, 410, 210}, "\x81\x8D\x8F\x90\x9D", 1},
         {"a picture", png_bytes(), true, {}, "", 0},
     };
     for (const auto& c : cases) {

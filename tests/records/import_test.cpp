@@ -82,10 +82,11 @@ TEST(records_import, WhatIsNoRegularFileChangesNothingAndNeverBlocks) {
     }
 }
 
-// What the name field would not take (ESC sequences, BEL, form feed, DEL, NUL, the bytes
-// Windows-1252 leaves undefined) reaches neither the table nor the file; letters it takes,
-// those of the upper half among them, stay as they are.
-TEST(records_import, NamesKeepOnlyWhatTheNameFieldTakes) {
+// Control characters (ESC sequences, BEL, form feed, DEL, NUL) reach neither the table nor the
+// file; every other byte stays as it was read: the upper half, and the bytes Windows-1252 leaves
+// undefined, which are letters of a file from a copy on another code page (Central European:
+// 0x8D T with caron, 0x9D t with caron, 0x8F Z with caron).
+TEST(records_import, NamesLoseOnlyTheirControlCharacters) {
     struct Case {
         std::string name;
         std::string entered;
@@ -94,7 +95,8 @@ TEST(records_import, NamesKeepOnlyWhatTheNameFieldTakes) {
         {"\x1b[2J\x1b]0;pwned\x07", "?[2J?]0;pwned?"},
         {"Form\x0c" "feed\x7f", "Form?feed?"},
         {std::string("Nul\0l", 5), "Nul l"},  // the file's reading already blanks a zero byte
-        {"C1 \x81\x8d\x8f\x90\x9d", "C1 ?????"},
+        {"C1 \x81\x8d\x8f\x90\x9d", "C1 \x81\x8d\x8f\x90\x9d"},
+        {"\x8d" "ap\x9d\x8f", "\x8d" "ap\x9d\x8f"},
         {"J\xf6rg \x80 \x9b \xff", "J\xf6rg \x80 \x9b \xff"},
     };
     Home h;
