@@ -27,8 +27,20 @@ std::optional<Clock::time_point>& wait_limit() {
     return limit;
 }
 
-// The cap of the innermost ShortLockWaits; negative when none lives.
+// The caps of the innermost ShortLockWaits, on the plain wait and on the wait for a working
+// holder; negative when none lives.
 int short_wait_ms = -1;
+int short_working_wait_ms = -1;
+
+int capped(int wait_ms, int cap) { return cap >= 0 ? std::min(wait_ms, cap) : wait_ms; }
+
+// What is left of the limit of limit_lock_waits, at most wait_ms.
+int within_deadline(int wait_ms) {
+    if (!wait_limit())
+        return wait_ms;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*wait_limit() - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, wait_ms));
+}
 
 // The process that holds the flock on the file open as fd, from the kernel's list of locks;
 // 0 when it is not listed (gone meanwhile, or in another process-id namespace).
@@ -83,20 +95,19 @@ void limit_lock_waits(int ms) {
         wait_limit() = end;
 }
 
-ShortLockWaits::ShortLockWaits(int ms) : previous(short_wait_ms) {
-    short_wait_ms = previous < 0 ? std::max(ms, 0) : std::min(previous, std::max(ms, 0));
+ShortLockWaits::ShortLockWaits(int ms, int working_ms) : previous(short_wait_ms), previous_working(short_working_wait_ms) {
+    ms = std::max(ms, 0);
+    working_ms = working_ms < 0 ? ms : std::max(working_ms, ms);
+    short_wait_ms = capped(ms, previous);
+    short_working_wait_ms = capped(working_ms, previous_working);
 }
 
-ShortLockWaits::~ShortLockWaits() { short_wait_ms = previous; }
-
-int lock_wait_within_limit(int wait_ms) {
-    if (short_wait_ms >= 0)
-        wait_ms = std::min(wait_ms, short_wait_ms);
-    if (!wait_limit())
-        return wait_ms;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*wait_limit() - Clock::now()).count();
-    return static_cast<int>(std::clamp<long long>(left, 0, wait_ms));
+ShortLockWaits::~ShortLockWaits() {
+    short_wait_ms = previous;
+    short_working_wait_ms = previous_working;
 }
+
+int lock_wait_within_limit(int wait_ms) { return within_deadline(capped(wait_ms, short_wait_ms)); }
 
 bool lock_directory(std::string_view dir, int wait_ms, DirectoryLock& lock) {
     return lock_directory(dir, wait_ms, wait_ms, lock);
@@ -108,7 +119,7 @@ bool lock_directory(std::string_view dir, int wait_ms, int max_wait_ms, Director
     const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const int patient = lock_wait_within_limit(std::max(wait_ms, max_wait_ms));
+    const int patient = within_deadline(capped(std::max(wait_ms, max_wait_ms), short_working_wait_ms));
     wait_ms = std::min(lock_wait_within_limit(wait_ms), patient);
     // Holders keep it for milliseconds; polling keeps the wait bounded without a timer signal.
     const Clock::time_point start = Clock::now();

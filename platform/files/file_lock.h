@@ -35,12 +35,14 @@ void limit_lock_waits(int ms);
 // a ShortLockWaits that lives.
 int lock_wait_within_limit(int wait_ms);
 
-// While it lives, every lock wait of the process lasts at most ms: for a write that may as well
-// be done later, so that the program does not stand still for it.
+// While it lives, every lock wait of the process lasts at most ms, and the wait for a holder that
+// still works (past the plain wait) at most working_ms (ms when left out): for a write that may
+// as well be done later, so that the program does not stand still for it.
 struct ShortLockWaits {
-    explicit ShortLockWaits(int ms);
+    explicit ShortLockWaits(int ms, int working_ms = -1);
     ~ShortLockWaits();
     ShortLockWaits(const ShortLockWaits&) = delete;
     ShortLockWaits& operator=(const ShortLockWaits&) = delete;
     int previous;
+    int previous_working;
 };

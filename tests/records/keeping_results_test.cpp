@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -142,10 +143,15 @@ TEST(records_keeping_results, ACopyThatEnteredNothingLeavesAnOddFileAsItIs) {
 
 // While another copy holds the lock and rewrites the file, a save waits for it and then enters
 // its result into what that copy wrote: for milliseconds, and for seconds on a slow disk (past
-// the plain wait, as long as the holder runs).
+// the plain wait, as long as the holder runs; the waits are shortened here, a plain wait of
+// 100 ms and a hold of 800 ms standing for seconds).
 TEST(records_keeping_results, ASaveWaitsForAnotherCopyThatIsWritingTheFile) {
-    for (const int hold_ms : {300, 7000}) {
+    for (const bool past_the_plain_wait : {false, true}) {
+        const int hold_ms = past_the_plain_wait ? 800 : 300;
         SCOPED_TRACE("held for " + std::to_string(hold_ms) + " ms");
+        std::optional<ShortLockWaits> short_waits;
+        if (past_the_plain_wait)
+            short_waits.emplace(100, 10000);
         Home h;
         load_highscores();
         ASSERT_TRUE(save_highscores());
@@ -184,8 +190,10 @@ TEST(records_keeping_results, ASaveWaitsForAnotherCopyThatIsWritingTheFile) {
 
 // A holder that does not work (stopped here) keeps the lock past the wait: the save does not
 // replace the file without it. The result stays unsaved without a warning, the next save puts
-// it in, and only a shut-down that still cannot save it warns.
+// it in, and only a shut-down that still cannot save it warns. (The plain wait is shortened
+// here; the long one for a working holder stays as it is and must not be taken.)
 TEST(records_keeping_results, ALockThatCannotBeHadKeepsTheResultForALaterSave) {
+    const ShortLockWaits short_waits(200, 20000);
     Home h;
     load_highscores();
     ASSERT_TRUE(save_highscores());
