@@ -34,6 +34,7 @@ std::string export_file_bytes(std::string_view typed_name, int score, int level)
 }
 
 bool write_export_file(std::string_view typed_name, int score, int level, const std::string& path) {
-    // Only a regular file of the user's own, or the user's own link to one, is replaced.
-    return file_replace(path, export_file_bytes(typed_name, score, level));
+    // Only the user's own links are followed; a file the players of a machine share keeps its
+    // owner and mode.
+    return file_replace_keeping_owner(path, export_file_bytes(typed_name, score, level));
 }

@@ -12,7 +12,8 @@ std::string export_file_path();
 // 30 characters), the result's score and level and the difficulty values of `settings`.
 std::string export_file_bytes(std::string_view typed_name, int score, int level);
 
-// Writes those bytes, replacing an earlier export atomically. False when the file cannot be
-// written; the caller shows the failure.
+// Writes those bytes, replacing an earlier export atomically; an export of another owner, or one
+// in a folder the user may not write, is written in place and keeps its owner and mode. False
+// when the file cannot be written whole; the caller shows the failure.
 bool write_export_file(std::string_view typed_name, int score, int level,
                        const std::string& path = export_file_path());

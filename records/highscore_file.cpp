@@ -160,7 +160,9 @@ HighscoreSave save_highscores_now() {
         // A file that cannot be read whole is not written over: its rows would be lost.
         return HighscoreSave::failed;
     }
-    if (!file_replace(target, highscore_file_bytes(merged)))
+    // A file shared by the players of a machine stays theirs: where replacing it would give it to
+    // this user, or its folder may not be written, it is written in place (still under the lock).
+    if (!file_replace_keeping_owner(target, highscore_file_bytes(merged)))
         return HighscoreSave::failed;
     highscores = merged;
     unsaved_results.clear();

@@ -64,7 +64,8 @@ std::string highscore_file_path();
 void load_highscores();
 // Puts this copy's unsaved results into the highscore file: under the directory's lock it reads
 // the file as it is now (another copy may have written it since), enters the unsaved results
-// into that table, replaces the file atomically and takes the merged table as its own. With
+// into that table, replaces the file atomically (in place where that would change the file's
+// owner or its folder may not be written) and takes the merged table as its own. With
 // nothing unsaved an existing file is left untouched; a missing one is written from the table.
 // Links on the way must be the user's own, and the file one the user may write. The file is
 // never replaced without the lock: when another copy keeps it (busy), the results stay unsaved

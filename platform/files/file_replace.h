@@ -23,6 +23,15 @@ bool file_write_target(std::string_view path, std::string& target);
 // permission bits; a new one gets 0666 less the umask. False when nothing was replaced.
 bool file_replace(std::string_view path, std::string_view bytes);
 
+// The same for a file that others may share (a highscore file of all the players of a machine):
+// replaced as above where that keeps the file's owner, its group and its mode; written in place
+// where the folder may not be written (no temporary can be made there) or where the new file
+// would belong to the user rather than to the old file's owner or group. An in-place write is
+// not atomic: a crash or a power cut in the middle leaves part of the new bytes over the old,
+// and a failed write (a full disk, a file-size limit) puts the old bytes back where it can, but
+// it still says false whenever the new bytes are not all on the disk.
+bool file_replace_keeping_owner(std::string_view path, std::string_view bytes);
+
 // Removes what replacements of path left beside its file when their process died in the middle
 // (kill -9, a power cut): the temporaries above, the user's own, whose process is gone. No other
 // name is touched. Run at a program's start; returns how many were removed.

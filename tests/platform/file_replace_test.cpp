@@ -1,5 +1,5 @@
 // Atomic replacement: whole or not at all, permissions kept, only through the user's own links,
-// and what a killed writer left beside the file removed.
+// and what a killed writer left beside the file removed; a shared file keeps its owner.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/file_replace.h"
 
@@ -7,10 +7,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <csignal>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <grp.h>
 #include <unistd.h>
+#include <vector>
 
 #include "tests/support/fault_injection.h"
 #include "tests/support/temp_home.h"
@@ -245,4 +249,140 @@ TEST(platform_file_replace, ASecondUserNeverWritesThroughALinkPlantedForIt) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(read_bytes(victims_file), "own");
+}
+
+namespace {
+
+struct FileState {
+    std::string bytes;
+    struct stat st;
+};
+
+FileState state_of(const fs::path& file) {
+    FileState state{read_bytes(file), {}};
+    ::stat(file.c_str(), &state.st);
+    return state;
+}
+
+// Runs f in a child process as the user other_user (with the groups given) and returns its exit
+// code, or -1 when it could not become that user.
+template <typename F>
+int as_other_user(std::vector<gid_t> groups, F f) {
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(other_user) != 0 || ::setuid(other_user) != 0)
+            ::_exit(99);
+        ::_exit(f());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 99)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+// A file the users of a machine share keeps its owner, its group and its mode: where a new file
+// would belong to the writer (another user's file, or the writer's own with a group the writer
+// cannot give it) or the folder may not be written, it is written in place; else it is replaced
+// as any other file, whose group the writer may give it. Where the permissions refuse it, nothing
+// is written.
+TEST(platform_file_replace, ASharedFileKeepsItsOwnerGroupAndMode) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a second user needs root";
+    constexpr gid_t users = 100;  // a group the writer belongs to
+    enum class Outcome { in_place, replaced, refused };
+    using enum Outcome;
+    const struct {
+        const char* what;
+        mode_t directory;
+        uid_t owner;
+        gid_t group;
+        mode_t file;
+        Outcome outcome;
+    } cases[] = {
+        {"root's 0666 file in root's 0755 folder", 0755, 0, 0, 0666, in_place},
+        {"root's 0666 file in a world-writable folder without the sticky bit", 0777, 0, 0, 0666, in_place},
+        {"the writer's own 0640 file in root's 0755 folder", 0755, other_user, other_user, 0640, in_place},
+        {"the writer's own file of a group the writer is not in", 0777, other_user, 0, 0664, in_place},
+        {"the writer's own file of a group the writer is in", 0777, other_user, users, 0664, replaced},
+        {"the writer's own 0640 file in a world-writable folder", 0777, other_user, other_user, 0640, replaced},
+        {"root's 0644 file", 0777, 0, 0, 0644, refused},
+        {"root's 0666 file in a world-writable sticky folder", 01777, 0, 0, 0666, refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home;
+        fs::permissions(home.root, fs::perms(0711));
+        const fs::path dir = home.root / "shared";
+        fs::create_directory(dir);
+        ASSERT_EQ(::chmod(dir.c_str(), c.directory), 0);
+        const fs::path file = dir / "scores";
+        write_bytes(file, "theirs, and longer than the new bytes");
+        ASSERT_EQ(::chown(file.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.file), 0);
+        const FileState before = state_of(file);
+
+        const int written = as_other_user({users}, [&] { return file_replace_keeping_owner(file.string(), "mine") ? 1 : 0; });
+        ASSERT_GE(written, 0) << "could not become the other user";
+        const FileState after = state_of(file);
+        EXPECT_EQ(written, c.outcome == refused ? 0 : 1);
+        EXPECT_EQ(after.bytes, c.outcome == refused ? before.bytes : "mine");
+        EXPECT_EQ(after.st.st_uid, c.owner);
+        EXPECT_EQ(after.st.st_gid, c.group);
+        EXPECT_EQ(after.st.st_mode & 07777, c.file);
+        if (c.outcome == replaced) {
+            EXPECT_NE(after.st.st_ino, before.st.st_ino) << "replaced whole, as any other file";
+        } else {
+            EXPECT_EQ(after.st.st_ino, before.st.st_ino);
+        }
+        EXPECT_EQ(directory_names(dir), std::vector<std::string>{"scores"}) << "no temporary file is left";
+    }
+}
+
+// The user's own file in the user's own folder is replaced whole, as before; and root writing a
+// user's file (a game started with sudo) leaves it the user's.
+TEST(platform_file_replace, AFileKeepsItsOwnerWhenRootWritesIt) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a second user needs root";
+    TempHome home;
+    const fs::path file = home.work / "scores";
+    write_bytes(file, "the user's");
+    ASSERT_EQ(::chown(file.c_str(), other_user, other_user), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    const FileState before = state_of(file);
+    ASSERT_TRUE(file_replace_keeping_owner(file.string(), "root's"));
+    const FileState after = state_of(file);
+    EXPECT_EQ(after.bytes, "root's");
+    EXPECT_NE(after.st.st_ino, before.st.st_ino) << "replaced whole: root may hand the new file over";
+    EXPECT_EQ(after.st.st_uid, other_user);
+    EXPECT_EQ(after.st.st_gid, static_cast<gid_t>(other_user));
+    EXPECT_EQ(after.st.st_mode & 07777, 0600u);
+}
+
+// An in-place write that fails (here past a file-size limit, as on a full disk) says so, and
+// puts the old bytes back; no temporary is left.
+TEST(platform_file_replace, AFailedWriteInPlaceSaysSoAndKeepsTheOldBytes) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a second user needs root";
+    TempHome home;
+    fs::permissions(home.root, fs::perms(0711));
+    const fs::path dir = home.root / "shared";
+    fs::create_directory(dir);
+    fs::permissions(dir, fs::perms(0755));
+    const fs::path file = dir / "scores";
+    write_bytes(file, "old bytes");
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    const int written = as_other_user({}, [&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit{100, 100};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 2;
+        return file_replace_keeping_owner(file.string(), std::string(100000, 'x')) ? 1 : 0;
+    });
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(read_bytes(file), "old bytes");
+    EXPECT_EQ(directory_names(dir), std::vector<std::string>{"scores"});
 }

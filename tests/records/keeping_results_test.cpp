@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include "records/export_file.h"
 #include "records/highscores.h"
 #include "records/settings.h"
+#include "tests/support/fault_injection.h"
 #include "tests/support/shown_boxes.h"
 #include "tests/support/temp_home.h"
 
@@ -333,8 +336,9 @@ TEST(records_keeping_results, LinksPlantedByAnotherUserAreNotWrittenThrough) {
 }
 
 // Another user's file that the player may write, in the player's own directory, is written
-// (and an exit with nothing entered shows nothing); the same in a world-writable sticky
-// directory, where it may have been put for the player to write over, is refused.
+// and stays that user's, with its mode (and an exit with nothing entered shows nothing); the
+// same in a world-writable sticky directory, where it may have been put for the player to write
+// over, is refused.
 TEST(records_keeping_results, AnotherUsersFileIsWrittenWhereThePermissionsAllow) {
     if (geteuid() != 0)
         GTEST_SKIP() << "giving a file to another user needs root";
@@ -355,6 +359,91 @@ TEST(records_keeping_results, AnotherUsersFileIsWrittenWhereThePermissionsAllow)
         EXPECT_EQ(save_highscores_at_exit(), !sticky);
         EXPECT_EQ(contains(names_in_file(h.file()), "Anna"), !sticky);
         EXPECT_EQ(shown_messages.size(), sticky ? 1u : 0u);
+        EXPECT_EQ(stat_of(h.file()).st_uid, 65534u) << "the file stays its owner's";
+        EXPECT_EQ(stat_of(h.file()).st_mode & 07777, 0666u);
+    }
+}
+
+namespace {
+
+// Runs f in a child process as another player of the machine (uid and gid 65534) and returns its
+// exit code; -1 when it could not become that player.
+template <typename F>
+int as_another_player(F f) {
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(99);
+        ::_exit(f());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 99)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+// The highscore and export files that the players of a machine share: root's, mode 0666, in a
+// folder the player may not write, or in a world-writable one without the sticky bit. The
+// player's result enters the file among the rows already there, under the lock and without a
+// new file beside it, and both files keep their owner and mode. A write that fails (past a
+// file-size limit, as on a full disk) is reported as a failed save, keeps the result for the
+// next save and leaves the file's rows.
+TEST(records_keeping_results, FilesSharedByThePlayersOfAMachineTakeTheirResults) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a second player needs root";
+    for (const mode_t folder : {0755, 0777}) {
+        for (const bool full : {false, true}) {
+            SCOPED_TRACE(std::string(folder == 0755 ? "a folder the player may not write" : "a world-writable folder") +
+                         (full ? ", the write fails" : ""));
+            Home h;
+            fs::permissions(h.home.root, fs::perms(0711));
+            const fs::path shared = h.home.root / "shared";
+            fs::create_directory(shared);
+            settings.data_path = shared.string();
+            load_highscores();
+            ASSERT_TRUE(insert_result("Owner", 9000, 5) && save_highscores());
+            ASSERT_TRUE(write_export_file("Owner", 9000, 5));
+            for (const char* name : {"highs.kla", "highs.exp"})
+                ASSERT_EQ(::chmod((shared / name).c_str(), 0666), 0);
+            ASSERT_EQ(::chmod(shared.c_str(), folder), 0);
+            const std::string before = read_bytes(shared / "highs.kla");
+
+            const int code = as_another_player([&] {
+                if (full) {
+                    ::signal(SIGXFSZ, SIG_IGN);
+                    const struct rlimit limit{20, 20};  // below either file's size
+                    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                        return 8;
+                }
+                load_highscores();
+                if (!insert_result("Player", 5000, 3))
+                    return 4;
+                const HighscoreSave saved = save_highscores_now();
+                const bool kept_for_later = unsaved_results.size() == 1;
+                const bool exported = write_export_file("Player", 5000, 3);
+                if (full)
+                    return saved == HighscoreSave::failed && kept_for_later && !exported ? 0 : 1;
+                return saved == HighscoreSave::saved && exported ? 0 : 1;
+            });
+            ASSERT_GE(code, 0) << "could not become another player";
+            EXPECT_EQ(code, 0);
+            const std::vector<std::string> names = names_in_file(shared / "highs.kla");
+            EXPECT_TRUE(contains(names, "Owner"));
+            EXPECT_EQ(contains(names, "Player"), !full);
+            if (full) {
+                EXPECT_EQ(read_bytes(shared / "highs.kla"), before);
+            }
+            EXPECT_EQ(read_bytes(shared / "highs.exp"), full ? export_file_bytes("Owner", 9000, 5) : export_file_bytes("Player", 5000, 3));
+            for (const char* name : {"highs.kla", "highs.exp"}) {
+                EXPECT_EQ(stat_of(shared / name).st_uid, 0u) << name;
+                EXPECT_EQ(stat_of(shared / name).st_mode & 07777, 0666u) << name;
+            }
+            EXPECT_EQ(directory_names(shared), (std::vector<std::string>{"highs.exp", "highs.kla"}));
+        }
     }
 }
 
