@@ -32,7 +32,6 @@ void watch_qt_messages(QtMsgType type, const QMessageLogContext& context, const 
         save_on_abrupt_exit();
 }
 
-// A second signal while the shut-down runs (its write-failed box is open) changes nothing.
 // A name dialog that is open takes what the player typed, as its OK button would: the result
 // is entered once the dialog has returned, after the close.
 void close_in_order() {
@@ -40,6 +39,15 @@ void close_in_order() {
         confirm_open_name_dialog();
         close_main_window();
     }
+}
+
+// Nobody may be there to answer a box after a signal (a logout waits for the game to end): the
+// shut-down shows none, saying on standard error what it would have shown, and a box that is
+// open (a save's warning, the shut-down's own) is answered as its Escape key would, so that the
+// shut-down runs or goes on and the game ends.
+void end_on_signal() {
+    close_message_boxes();
+    close_in_order();
 }
 
 }  // namespace
@@ -62,7 +70,7 @@ void save_on_abrupt_exit() {
 }
 
 void install_session_end() {
-    on_termination_signal([](int) { close_in_order(); });
+    on_termination_signal([](int) { end_on_signal(); });
     on_native_window_loss(main_window.window, close_in_order);
     static bool installed = false;
     if (installed)

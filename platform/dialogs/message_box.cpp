@@ -19,11 +19,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 // Set from whichever thread finds the display gone.
 std::atomic<bool> boxes_ended = false;
+
+// The boxes open now, innermost last.
+std::vector<QPointer<QMessageBox>> open_boxes;
 
 QMessageBox::Icon to_icon(MessageIcon icon) {
     switch (icon) {
@@ -124,7 +128,9 @@ MessageBoxResult show_message_box(QWidget* owner, std::string_view text, std::st
     box.setEscapeButton(yes_no ? QMessageBox::No : QMessageBox::Ok);
     // Without a window manager nothing activates the box, and its keys would be lost.
     QTimer::singleShot(0, &box, [&box] { give_keyboard_to(&box); });
+    open_boxes.emplace_back(&box);
     box.exec();
+    open_boxes.pop_back();
     const QAbstractButton* clicked = box.clickedButton();
     MessageBoxResult result = yes_no ? MessageBoxResult::no : MessageBoxResult::ok;
     if (yes_no && clicked == box.button(QMessageBox::Yes))
@@ -151,6 +157,14 @@ MessageBoxResult show_message_box(QWidget* owner, std::string_view text, std::st
 }
 
 void end_message_boxes() { boxes_ended = true; }
+
+void close_message_boxes() {
+    end_message_boxes();
+    // Nothing clicked: each answers as its Escape key would once its loop gets back control.
+    for (const QPointer<QMessageBox>& box : open_boxes)
+        if (box)
+            box->reject();
+}
 
 void message_beep(MessageSound sound) {
     if (sound != MessageSound::none && !boxes_ended)

@@ -36,3 +36,7 @@ void message_beep(MessageSound sound);
 // box is shown and none beeps; each box's caption and text go to standard error instead, and it
 // answers as its Escape key would (OK, or No).
 void end_message_boxes();
+// The same for a program that ends while nobody may be there to answer (a logout): boxes end as
+// above, and every box that is open now closes as its Escape key would, so that the code that
+// opened it goes on. Only on the thread of the boxes, with the display still there.
+void close_message_boxes();

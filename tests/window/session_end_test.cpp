@@ -5,7 +5,9 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -13,6 +15,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "platform/registry/registry.h"
@@ -220,6 +223,67 @@ TEST_F(window_session_signal, ASignalAtTheGameOverBoxEntersNothing) {
     const std::vector<std::string> names = file_names(home.work / "highs.kla");
     ASSERT_EQ(names.size(), 10u);
     EXPECT_EQ(std::count(names.begin(), names.end(), filled("Low")), 10) << "no blank row, no row at all";
+}
+
+namespace {
+
+// A logout while a warning box is open, the highscore file being a FIFO (every write fails):
+// open_the_box opens it. The signal must answer the open box, the shut-down must open no other
+// (it says on standard error what it would have shown), and the game must end. Each case runs
+// in a process of its own: after a signal no box shows any more.
+void signal_at_a_warning(const std::function<void()>& open_the_box, const fs::path& work, std::string& said) {
+    ASSERT_EQ(mkfifo((work / "highs.kla").c_str(), 0600), 0);
+    play_a_session("Fifo", 100);
+    bool seen = false;
+    QPointer<QWidget> first;  // gone once the box has returned
+    std::vector<std::string> other_boxes;
+    bool still_open = false;
+    QElapsedTimer since_signal;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!qobject_cast<QMessageBox*>(modal) || !modal->isVisible())
+            return;
+        if (!seen) {
+            seen = true;
+            first = modal;
+            since_signal.start();
+            std::raise(SIGTERM);
+        } else if (modal != first) {
+            other_boxes.push_back(modal->windowTitle().toStdString());
+            modal->close();
+        } else if (since_signal.elapsed() > 3000) {
+            still_open = true;  // nobody would answer it: the game would never end
+            modal->close();
+        }
+    });
+    driver.start(10);
+    testing::internal::CaptureStderr();
+    open_the_box();
+    QElapsedTimer waited;
+    waited.start();
+    while (!main_window.destroyed && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    said = testing::internal::GetCapturedStderr();
+    driver.stop();
+    ASSERT_TRUE(seen) << "no warning box opened";
+    EXPECT_TRUE(main_window.destroyed) << "the game ends";
+    EXPECT_FALSE(still_open) << "the signal answers the open box";
+    EXPECT_EQ(other_boxes, std::vector<std::string>{}) << "no box after the signal";
+    EXPECT_EQ(last_pos().substr(0, 12), "00100,00070,");
+}
+
+}  // namespace
+
+TEST_F(window_session_signal, ASignalAtASaveWarningEndsTheGameWithoutAnotherBox) {
+    std::string said;
+    signal_at_a_warning([] { save_highscores(); }, home.work, said);  // as an import's save
+    EXPECT_NE(said.find("Die Highscores konnten nicht geschrieben werden"), std::string::npos) << said;
+}
+
+TEST_F(window_session_signal, ASignalAtTheShutDownsWarningEndsTheGame) {
+    std::string said;
+    signal_at_a_warning([] { main_window.window->close(); }, home.work, said);
 }
 
 TEST_F(window_abrupt_exit, ALostDisplayAtTheNameDialogEntersTheTypedName) {
