@@ -5,7 +5,8 @@
 # highscore file afterwards and "LastPos" holds the window's last place; the orderly endings
 # exit with 0, the lost X server with Qt's 1. The same with the name typed but not yet
 # confirmed (SIGTERM, the window closed, the X server gone): the name typed so far is entered;
-# and with the game-over box still open: nothing is entered. A game started without standard
+# and with the game-over box still open: nothing is entered. A SIGTERM while a save's warning is
+# open ends the game within a few seconds, saying on standard error what it could not write. A game started without standard
 # input, output and error has the null device there, not its own files. Under sway the
 # compositor gone stands for the X server; no other client can destroy a window there, and the
 # game keeps the stored position (it cannot learn its own), so only the rectangle's size is its.
@@ -135,4 +136,41 @@ for entry in "${cases[@]}"; do
   echo "$ending: exit $rc, the result and the rectangle saved"
   x=$((x + 40))
 done
+# A logout while the warning of an import's save is open, the highscore file being a FIFO so
+# that every write fails: the game ends within a few seconds with exit code 0, its shut-down
+# shows no second box, and standard error says what could not be written.
+display_pid=${e2e_xvfb_pid:-}
+[[ $E2E_WM != sway ]] || display_pid=${e2e_sway_pid:-}
+kill -0 "$display_pid" 2>/dev/null || e2e_start_display
+rm -f "$root/work/highs.kla"
+mkfifo "$root/work/highs.kla"
+printf '%-30s%020d%03d\r\n' "Imported" 9000 3 >"$root/work/other.kla"
+: >"$root/game.log"
+e2e_start_game
+e2e_key "$wid" F5
+table=$(e2e_other_window "$game_pid" "$wid") || e2e_stop "TERM-warning: F5 shows no table"
+e2e_key "$table" alt+i
+files=$(e2e_other_window "$game_pid" "$wid" "$table") || e2e_stop "TERM-warning: no file dialog"
+e2e_key "$files" ctrl+a
+e2e_type "$files" "$root/work/other.kla"
+e2e_key "$files" Return
+box=$(e2e_other_window "$game_pid" "$wid" "$table" "$files") || e2e_stop "TERM-warning: no warning after the import"
+[[ $(e2e_title "$box") == "Ein Fehler trat auf !" ]] || e2e_fail "TERM-warning: not the warning: $(e2e_title "$box")"
+e2e_shot "warning-TERM"
+signalled=$(date +%s%N)
+kill -TERM "$game_pid"
+e2e_wait_gone "$game_pid" 5 || {
+  e2e_shot "still-running-TERM-warning"
+  e2e_stop "TERM-warning: the game still runs 5 s after SIGTERM ($(tail -n 3 "$root/game.log"))"
+}
+ended_ms=$((($(date +%s%N) - signalled) / 1000000))
+rc=0
+wait "$game_pid" || rc=$?
+e2e_forget "$game_pid"
+[[ $rc == 0 ]] || e2e_fail "TERM-warning: exit code $rc, not 0 ($(tail -n 3 "$root/game.log"))"
+grep -q 'Die Highscores konnten nicht geschrieben werden' "$root/game.log" ||
+  e2e_fail "TERM-warning: standard error does not say what was not written: $(cat "$root/game.log")"
+[[ -p $root/work/highs.kla ]] || e2e_fail "TERM-warning: the FIFO was replaced"
+echo "TERM-warning: exit $rc ${ended_ms} ms after SIGTERM, the unwritten highscores said on standard error"
+
 e2e_finish "session end"
