@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <csignal>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <grp.h>
@@ -376,9 +374,8 @@ TEST(platform_file_replace, AFailedWriteInPlaceSaysSoAndKeepsTheOldBytes) {
     write_bytes(file, "old bytes");
     ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
     const int written = as_other_user({}, [&] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const struct rlimit limit{100, 100};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        DiskFull disk(DiskFullMethod::file_size_limit, dir);
+        if (!disk.arm(100))
             return 2;
         return file_replace_keeping_owner(file.string(), std::string(100000, 'x')) ? 1 : 0;
     });

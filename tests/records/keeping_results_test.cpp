@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <grp.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -413,12 +412,9 @@ TEST(records_keeping_results, FilesSharedByThePlayersOfAMachineTakeTheirResults)
             const std::string before = read_bytes(shared / "highs.kla");
 
             const int code = as_another_player([&] {
-                if (full) {
-                    ::signal(SIGXFSZ, SIG_IGN);
-                    const struct rlimit limit{20, 20};  // below either file's size
-                    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                        return 8;
-                }
+                DiskFull disk(DiskFullMethod::file_size_limit, shared);
+                if (full && !disk.arm(20))  // below either file's size
+                    return 8;
                 load_highscores();
                 if (!insert_result("Player", 5000, 3))
                     return 4;
