@@ -24,9 +24,13 @@ prefixes=$(grep -oE 'pkg_check_modules\([A-Za-z0-9_]+' <<<"$calls" | sed 's/.*(/
 
 value() { sed -n "s/^$1:[A-Z]*=//p" "$cache" | head -n 1; }
 found=()
+# A component this configuration did not ask for (Test without the tests) has no entry.
 if grep -q 'find_package(Qt6 ' <<<"$calls"; then
   found+=("$(value Qt6_DIR)/Qt6Config.cmake")
-  for c in $components; do found+=("$(value "Qt6${c}_DIR")/Qt6${c}Config.cmake"); done
+  for c in $components; do
+    dir=$(value "Qt6${c}_DIR")
+    [[ -z $dir ]] || found+=("$dir/Qt6${c}Config.cmake")
+  done
 fi
 if [[ -n $prefixes ]]; then
   found+=("$(value PKG_CONFIG_EXECUTABLE)")
