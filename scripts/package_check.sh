@@ -54,7 +54,7 @@ if [[ $(dpkg-query -W -f='${db:Status-Status}' kreisla 2>/dev/null) == installed
 else
   trap 'rm -rf "$shipped"; $sudo apt-get -o DPkg::Lock::Timeout=300 remove -y -qq kreisla >/dev/null 2>&1 || true' EXIT
 fi
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -qq --reinstall "./$deb"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -qq --reinstall "$(realpath "$deb")"
 # The test's dependencies are CI's own (scripts/deps.sh), so autopkgtest installs nothing new here.
 $sudo autopkgtest --quiet "$deb" "$out/kreisla_${version}.dsc" -- null
 if [[ -z $installed_before ]]; then
