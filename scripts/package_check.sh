@@ -55,8 +55,16 @@ else
   trap 'rm -rf "$shipped"; $sudo apt-get -o DPkg::Lock::Timeout=300 remove -y -qq kreisla >/dev/null 2>&1 || true' EXIT
 fi
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -qq --reinstall "$(realpath "$deb")"
-# The test's dependencies are CI's own (scripts/deps.sh), so autopkgtest installs nothing new here.
-$sudo autopkgtest --quiet "$deb" "$out/kreisla_${version}.dsc" -- null
+# The test's dependencies are CI's own (scripts/deps.sh), so autopkgtest installs nothing new
+# here; its own log is shown when the test fails.
+log=$out/autopkgtest.log
+rm -f "$log"
+$sudo autopkgtest --quiet --log-file="$log" "$deb" "$out/kreisla_${version}.dsc" -- null || {
+  status=$?
+  echo "autopkgtest failed ($status); the end of $log:" >&2
+  tail -n 80 "$log" >&2
+  exit "$status"
+}
 if [[ -z $installed_before ]]; then
   KREISLA_PACKAGE_E2E=1 KREISLA_PACKAGE_REMOVE=1 E2E_WM=bare bash tests/e2e/package_e2e.sh
 fi
