@@ -13,6 +13,8 @@ packages=(
   desktop-file-utils qt6-translations-l10n
   openbox wmctrl libglib2.0-bin dex qt6-wayland weston
   sway wtype grim python3
+  # the end-to-end tests' session bus; with dbus-x11 a program that missed it would autolaunch one
+  dbus-daemon dbus-x11
   clang libclang-rt-14-dev clang-tidy
 )
 

@@ -20,8 +20,10 @@
 # or sway's container ids.
 #
 # After e2e_init: $root (a fresh temporary directory, removed at exit), HOME, XDG_CONFIG_HOME,
-# XDG_DATA_HOME and XDG_RUNTIME_DIR inside it, $root/work as the working directory, and $e2e_reg,
-# the settings store the game writes.
+# XDG_DATA_HOME and XDG_RUNTIME_DIR inside it, $root/work as the working directory, $e2e_reg,
+# the settings store the game writes, and a session bus of the test's own in
+# DBUS_SESSION_BUS_ADDRESS (its daemon $e2e_bus_pid), which a script may use for services of its
+# own (an accessibility bus).
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 E2E_WM=${E2E_WM:-bare}
@@ -74,6 +76,7 @@ e2e_wait_for() {
 }
 
 e2e_init() {
+  e2e_require dbus-daemon
   if [[ $E2E_WM == sway ]]; then
     e2e_require sway swaymsg wtype grim python3 convert
   elif [[ $E2E_WM == weston ]]; then
@@ -110,6 +113,25 @@ e2e_init() {
     chown -R "$e2e_uid:$e2e_gid" "$root"
   fi
   cd "$root/work"
+  e2e_start_bus
+}
+
+# A desktop session always has a session bus. Without one, libdbus (through Qt) autolaunches a
+# bus daemon where dbus-x11 is installed, which writes ~/.dbus and outlives the program: every
+# test gets a bus of its own instead, at $XDG_RUNTIME_DIR/bus where a desktop's user bus lies.
+# Its daemon is the first process tracked, so it is the last one ended. Under sway as root it
+# runs as the test's user, the only user the bus lets in, as the programs do.
+e2e_start_bus() {
+  unset DBUS_SESSION_BUS_ADDRESS
+  e2e_run dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" \
+    --print-address=1 >"$root/bus.address" 2>"$root/bus.log" &
+  e2e_bus_pid=$!
+  e2e_track "$e2e_bus_pid"
+  e2e_bus_ready() { [[ -s $root/bus.address ]] || ! kill -0 "$e2e_bus_pid" 2>/dev/null; }
+  e2e_wait_for 10 e2e_bus_ready
+  [[ -s $root/bus.address ]] || e2e_stop "the session bus did not start: $(tail -n 3 "$root/bus.log")"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$root/bus.address")
+  export DBUS_SESSION_BUS_ADDRESS
 }
 
 # Starts a program in the background as the display's user: `e2e_run PROGRAM ARGS... &`. Under
@@ -147,6 +169,8 @@ e2e_stop() {
 }
 e2e_finish() {
   local failed
+  # An autolaunched bus leaves its address here: some program did not use the session's bus.
+  [[ ! -e $HOME/.dbus ]] || e2e_fail "a session bus was autolaunched: $HOME/.dbus exists"
   failed=$(e2e_failed_checks)
   if ((failed > 0)); then
     echo "$1 ($(e2e_variant)): $failed check(s) failed" >&2

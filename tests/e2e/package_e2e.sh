@@ -2,9 +2,10 @@
 # The installed package as a player meets it: /usr/games/kreisla started from a fresh home with
 # the home as its working directory, as a menu starts it. Its window carries the desktop entry's
 # class, F1 opens the installed German help, a result lands in $XDG_DATA_HOME/kreisla/highs.kla
-# (made 0700 on the first start), and nothing is written into the home itself nor any
-# installation taken note of. With KREISLA_PACKAGE_REMOVE=1 it then removes the package
-# (apt-get remove) and checks that the player's files are still there.
+# (made 0700 on the first start), nothing is written into the home itself nor any installation
+# taken note of, and the readme tells of this copy, not of the setup's. With
+# KREISLA_PACKAGE_REMOVE=1 it then removes the package (apt-get remove) and checks that the
+# player's files are still there.
 #
 # Runs only when asked (KREISLA_PACKAGE_E2E=1, as scripts/package_check.sh does) and the package
 # is installed: a developer's machine with a package of another build must not test that one.
@@ -59,6 +60,17 @@ registry=$XDG_CONFIG_HOME/Brimtide/registry
 grep -q '"Language"' "$registry/current_user.txt" || e2e_fail "no settings were stored"
 ! grep -q DataPath "$registry/current_user.txt" || e2e_fail "a DataPath was stored: $(grep DataPath "$registry/current_user.txt")"
 ! grep -qs Kreisla97 "$registry/local_machine.txt" || e2e_fail "an installation marker was stored"
+
+# The readme is the packaged copy's own: no setup to run, and this copy's files where it has just
+# kept them; the manual page points to it.
+readme=$(compgen -G "/usr/share/doc/kreisla/README*" | head -n 1) || e2e_fail "no README in /usr/share/doc/kreisla"
+if [[ -n $readme ]]; then
+  text=$(zcat -f "$readme")
+  ! grep -q 'Setup\.exe' <<<"$text" || e2e_fail "$readme tells the player to run the setup"
+  grep -qF "~/${data#"$HOME"/}/highs.kla" <<<"$text" || e2e_fail "$readme does not name ~/${data#"$HOME"/}/highs.kla"
+  grep -qF "~/${registry#"$HOME"/}/" <<<"$text" || e2e_fail "$readme does not name ~/${registry#"$HOME"/}/"
+  zcat -f /usr/share/man/man6/kreisla.6* | grep -qxF ".I $readme" || e2e_fail "the manual page does not point to $readme"
+fi
 
 if [[ ${KREISLA_PACKAGE_REMOVE:-} == 1 ]]; then
   sudo=""
