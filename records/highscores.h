@@ -71,8 +71,6 @@ void load_highscores();
 // for the next save. Shows nothing, so a shut-down without a display can call it.
 enum class HighscoreSave { saved, busy, failed };
 HighscoreSave save_highscores_now();
-// Whether save_highscores_now saved.
-bool save_highscores_quietly();
 // save_highscores_now, and when it failed the warning IDS_WRITE_FAILED (the old file stays
 // whole); a busy lock only keeps the results for later. Run when a result or an import has
 // entered the table.

@@ -17,6 +17,7 @@
 #include "records/export_file.h"
 #include "records/highscores.h"
 #include "records/settings.h"
+#include "tests/support/highscore_table.h"
 #include "tests/support/shown_boxes.h"
 #include "tests/support/temp_home.h"
 

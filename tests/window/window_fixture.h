@@ -10,6 +10,7 @@
 #include "platform/drawing/status_bar.h"
 #include "records/highscores.h"
 #include "records/settings.h"
+#include "tests/support/game_status_bar.h"
 #include "tests/support/modal.h"
 #include "tests/support/temp_home.h"
 #include "window/commands.h"

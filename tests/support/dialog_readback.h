@@ -1,0 +1,13 @@
+#pragma once
+// What a dialog's controls show, read back by a test: the programs only set these.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <utility>
+
+#include "platform/dialogs/dialog.h"
+#include "platform/dialogs/trackbar_widget.h"
+
+// The trackbar's selection band, first and last position; (0, 0) when id is no trackbar.
+inline std::pair<int, int> trackbar_selection(Dialog& dialog, int id) {
+    const auto* slider = dynamic_cast<const TrackbarWidget*>(dialog_control(dialog, id));
+    return slider ? std::make_pair(slider->selection_first, slider->selection_last) : std::make_pair(0, 0);
+}
