@@ -35,10 +35,6 @@ extern HighscoreTable highscores;
 // copies of the game keep each other's results.
 extern std::vector<HighscoreEntry> unsaved_results;
 
-// One row as a record: the tests and the fuzz targets read and set rows with these.
-HighscoreEntry highscore_entry(int index);
-void set_highscore_entry(int index, const HighscoreEntry& entry);
-
 // ---- The table ------------------------------------------------------------------------------
 
 // A stable sort of the ten rows by descending score.

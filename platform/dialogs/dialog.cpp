@@ -123,8 +123,3 @@ void set_progress_position(Dialog& dialog, int id, int position) {
     if (auto* bar = find_as<QProgressBar>(dialog, id))
         bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
 }
-
-int progress_position(Dialog& dialog, int id) {
-    auto* bar = find_as<QProgressBar>(dialog, id);
-    return bar ? bar->value() : 0;
-}

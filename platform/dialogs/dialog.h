@@ -152,8 +152,6 @@ int trackbar_position(Dialog& dialog, int id);
 // The band shown by style_selection; kept within the range.
 void set_trackbar_selection(Dialog& dialog, int id, int first, int last);
 
-// Progress bars. A position outside the range shows at its nearest end: above it, a full bar
-// (progress_position reads it back, for the tests).
+// Progress bars. A position outside the range shows at its nearest end: above it, a full bar.
 void set_progress_range(Dialog& dialog, int id, int minimum, int maximum);
 void set_progress_position(Dialog& dialog, int id, int position);
-int progress_position(Dialog& dialog, int id);

@@ -12,6 +12,7 @@
 #include "records/settings.h"
 #include "tests/support/game_status_bar.h"
 #include "tests/support/modal.h"
+#include "tests/support/status_text.h"
 #include "tests/support/temp_home.h"
 #include "window/commands.h"
 #include "window/creation.h"
