@@ -15,6 +15,7 @@
 
 #include "platform/help/help_viewer.h"
 #include "tests/platform/hostile_help_files.h"
+#include "tests/support/help_window.h"
 #include "tests/support/temp_home.h"
 
 namespace fs = std::filesystem;

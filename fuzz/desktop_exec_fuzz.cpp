@@ -12,6 +12,7 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/shell/shell_desktop_entry.h"
 #include "platform/files/text_utf8.h"
+#include "tests/support/desktop_entry_reader.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "records/highscore_import.h"
 #include "records/highscores.h"
 #include "records/settings.h"
+#include "tests/support/highscore_table.h"
 
 namespace {
 

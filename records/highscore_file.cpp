@@ -169,8 +169,6 @@ HighscoreSave save_highscores_now() {
     return HighscoreSave::saved;
 }
 
-bool save_highscores_quietly() { return save_highscores_now() == HighscoreSave::saved; }
-
 namespace {
 
 void warn_write_failed() {

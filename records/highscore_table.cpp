@@ -39,10 +39,6 @@ int insertion_slot(HighscoreTable& table, int score) {
 
 }  // namespace
 
-HighscoreEntry highscore_entry(int index) { return row_of(highscores, index); }
-
-void set_highscore_entry(int index, const HighscoreEntry& entry) { set_row(highscores, index, entry); }
-
 void sort_highscore_table(HighscoreTable& table) {
     std::array<HighscoreEntry, highscore_rows> rows;
     for (int i = 0; i < highscore_rows; ++i)

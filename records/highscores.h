@@ -35,10 +35,6 @@ extern HighscoreTable highscores;
 // copies of the game keep each other's results.
 extern std::vector<HighscoreEntry> unsaved_results;
 
-// One row as a record: the tests and the fuzz targets read and set rows with these.
-HighscoreEntry highscore_entry(int index);
-void set_highscore_entry(int index, const HighscoreEntry& entry);
-
 // ---- The table ------------------------------------------------------------------------------
 
 // A stable sort of the ten rows by descending score.
@@ -72,8 +68,6 @@ void load_highscores();
 // for the next save. Shows nothing, so a shut-down without a display can call it.
 enum class HighscoreSave { saved, busy, failed };
 HighscoreSave save_highscores_now();
-// Whether save_highscores_now saved.
-bool save_highscores_quietly();
 // save_highscores_now, and when it failed the warning IDS_WRITE_FAILED (the old file stays
 // whole); a busy lock only keeps the results for later. Run when a result or an import has
 // entered the table.

@@ -1,89 +1,94 @@
 #!/usr/bin/env bash
-# Fails on an #include that crosses the layers the wrong way. The arrows point one way only:
-# window -> records -> engine, window -> engine, everything -> platform, setup -> platform only;
-# resources is data that uses platform's template types; the engine includes the standard library,
-# its own headers and the plain settings record, nothing else. The engine's services are the seam
-# between the engine and the window, which defines them: no other layer includes them.
-#
-# Inside window/ the files stand in one order, from the bottom up; a file includes (and so calls)
-# only its own header and those of files below it, so no two window files call each other in a
-# loop. The engine's services header counts as window/services.cpp, which alone defines them:
-#   layout            where the board sits, which pixels are which cells; pure geometry
-#   main_window       the MainWindow record: the top-level window, the client area, what they own
-#   board_painter     palette, block shapes, the board's paint       (layout, main_window)
-#   status            status bar texts, title line, preview          (board_painter, main_window)
-#   invalidation      cells and the client area marked for repaint   (layout, main_window)
-#   sounds            the three sounds
-#   timer_and_close   the game timer and the window's close          (main_window)
-#   translation       Qt's own texts in the game's language
-#   program_identity  the name desktops know the game by, where the packaged copy keeps its files
-#   results           a finished game offered to the highscore table (main_window)
-#   services          the engine's window services, each a call into one of the files above
-#   help_and_about    help files and the About dialog                (main_window)
-#   difficulty        the Difficulty command                         (services)
-#   shut_down         the main window's shut-down                    (main_window, services)
-#   session_end       signals and lost windows end the game in order (main_window, services)
-#   commands          menu, keys, the guard, the command table, language (the files above)
-#   game_window       the Qt edge: its events call the handlers      (commands, shut_down, ...)
-#   creation          the main window's creation and first show     (game_window, commands, ...)
-#   main              the program: start-up and the message loop
-# A window file missing from this list is reported: a new one takes its place in it.
-# Usage: check_layers.sh [SOURCE_ROOT]   (default: the repository)
+# Fails on an #include that crosses the layers the wrong way, or that runs against the order of
+# the files inside a folder. Both rules are read from the architecture map (docs/ARCHITECTURE.md),
+# so that the page a developer reads and the check cannot part:
+#   - the table of the layers: a layer's files include only from the folders (`engine/`) and the
+#     single files (`records/settings.h`) its "may include from" column names;
+#   - each table headed "file, from the bottom up": a file of that folder includes only its own
+#     header and those of files above it in the table, so no two of them call each other in a
+#     loop. A file of such a folder that the table does not name is reported: a new one takes
+#     its place there.
+# The engine's services are the seam between the engine and the window, which defines them: no
+# other layer includes them, and inside window/ they count as window/services.cpp, which alone
+# defines them. The engine includes the standard library and nothing else in angle brackets.
+# Usage: check_layers.sh [SOURCE_ROOT [MAP]]   (default: the repository and its map)
 # SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
-top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+repo=$(cd "$(dirname "$0")/.." && pwd)
+top=${1:-$repo}
+map=${2:-$repo/docs/ARCHITECTURE.md}
+[[ -f $map ]] || { echo "no architecture map at $map"; exit 1; }
 
-window_order=(layout main_window board_painter status invalidation sounds timer_and_close translation
-              program_identity results services help_and_about difficulty shut_down session_end commands
-              game_window creation main)
-declare -A window_rank=()
-for i in "${!window_order[@]}"; do window_rank[${window_order[$i]}]=$i; done
+declare -A allowed=()       # layer -> " folder folder "
+declare -A allowed_file=()  # layer -> " file file "
+declare -A rank=()          # folder/stem -> place in its folder's order
+declare -A ordered=()       # folders whose files stand in an order
+bad=0
+report() { echo "$1: $2"; bad=1; }
+ticked() { grep -o '`[^`]*`' <<<"$1" | tr -d '`' || true; }
 
-# Folder: the project folders its files may include from.
-declare -A allowed=(
-  [engine]="engine"
-  [platform]="platform"
-  [resources]="resources platform"
-  [records]="records engine platform resources"
-  [window]="window records engine platform resources"
-  [setup]="setup platform"
-)
+# The map's tables: the layers, then the orders.
+table=""
+count=0
+while IFS= read -r line; do
+  if [[ $line != '|'* ]]; then table=""; continue; fi
+  if [[ $line == '| layer | what it is | may include from |'* ]]; then table=layers; continue; fi
+  if [[ $line == '| file, from the bottom up |'* ]]; then table=order; continue; fi
+  [[ -n $table && $line != '|---'* ]] || continue
+  IFS='|' read -r _ first _ <<<"$line"
+  name=$(ticked "$first")
+  if [[ $table == layers ]]; then
+    layer=${name%/}
+    [[ -n $layer ]] || continue
+    allowed[$layer]=" "
+    allowed_file[$layer]=" "
+    last=${line%|}; last=${last##*|}
+    for target in $(ticked "$last"); do
+      if [[ $target == */ ]]; then allowed[$layer]+="${target%/} "; else allowed_file[$layer]+="$target "; fi
+    done
+  else
+    [[ $name == */* ]] || continue
+    folder=${name%/*}; stem=${name##*/}; stem=${stem%.*}
+    ordered[$folder]=1
+    rank[$folder/$stem]=$count
+    count=$((count + 1))
+  fi
+done <"$map"
+((${#allowed[@]} > 0)) || { echo "$map: no table of the layers"; exit 1; }
 
 quoted='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"'
 angled='^[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]+)>'
-bad=0
-report() { echo "$1: $2"; bad=1; }
 
 for layer in "${!allowed[@]}"; do
   [[ -d $top/$layer ]] || continue
   while IFS= read -r -d '' file; do
     rel=${file#"$top"/}
+    folder=${rel%/*}
     stem=${rel##*/}; stem=${stem%.*}
-    if [[ $layer == window && -z ${window_rank[$stem]+set} ]]; then
-      report "$rel" "not in the window order"
+    in_order=""
+    if [[ -n ${ordered[$folder]+set} ]]; then
+      if [[ -n ${rank[$folder/$stem]+set} ]]; then in_order=1; else report "$rel" "not in the $folder order"; fi
     fi
     while IFS= read -r line; do
       if [[ $line =~ $quoted ]]; then
         target=${BASH_REMATCH[1]}
-        folder=${target%%/*}
         [[ $target == */* ]] || { report "$rel" "include without its folder: $target"; continue; }
-        if [[ $layer == engine && $target == records/settings.h ]]; then continue; fi
         if [[ $target == engine/window_services.h && $layer != engine && $layer != window ]]; then
           report "$rel" "includes $target"
           continue
         fi
-        [[ " ${allowed[$layer]} " == *" $folder "* ]] || report "$rel" "includes $target"
-        if [[ $layer == window && -n ${window_rank[$stem]+set} ]]; then
-          case $target in
-            engine/window_services.h) below=services ;;
-            window/*) below=${target#window/}; below=${below%.*} ;;
-            *) continue ;;
-          esac
-          if [[ -z ${window_rank[$below]+set} ]]; then
-            report "$rel" "includes $target, which is not in the window order"
-          elif [[ $below != "$stem" ]] && ((window_rank[$below] >= window_rank[$stem])); then
-            report "$rel" "includes $target, which comes after it in the window order"
-          fi
+        [[ " ${allowed[$layer]} " == *" ${target%%/*} "* || ${allowed_file[$layer]} == *" $target "* ]] ||
+          report "$rel" "includes $target"
+        [[ -n $in_order ]] || continue
+        case $target in
+          engine/window_services.h) [[ $folder == window ]] || continue; below=window/services ;;
+          "$folder"/*) below=${target%.*} ;;
+          *) continue ;;
+        esac
+        if [[ -z ${rank[$below]+set} ]]; then
+          report "$rel" "includes $target, which is not in the $folder order"
+        elif [[ $below != "$folder/$stem" ]] && ((rank[$below] >= rank[$folder/$stem])); then
+          report "$rel" "includes $target, which comes after it in the $folder order"
         fi
       elif [[ $layer == engine && $line =~ $angled ]]; then
         # Standard library headers only: no Qt, no system headers.

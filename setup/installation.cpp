@@ -8,8 +8,8 @@
 #include "platform/registry/registry.h"
 #include "platform/shell/shell_names.h"
 #include "platform/files/text_utf8.h"
+#include "setup/distribution_files.h"
 #include "setup/leftover_copies.h"
-#include "setup/removal.h"
 #include "setup/setup_ids.h"
 #include "setup/setup_registry.h"
 #include "setup/setup_state.h"
@@ -18,14 +18,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-
-const DistributionFile distribution_files[5] = {
-    {"d1", "Kreisla.exe", "Whirlytiles.exe", 103},
-    {"d2", "Kreisla.hlp", "Kreisla.hlp", 31},
-    {"d3", "Whirlytiles.hlp", "Whirlytiles.hlp", 32},
-    {"Setup.exe", "Setup.exe", "Setup.exe", 45},
-    {"README.TXT", "Readme.txt", "Readme.txt", 5},
-};
 
 namespace {
 

@@ -13,15 +13,6 @@ struct InstallationView {
     std::function<void(int text_id, int caption_id)> warn;  // a warning owned by the progress dialog
 };
 
-// The files of the distribution, in the order they are copied.
-struct DistributionFile {
-    const char* source;          // in source_dir
-    const char* german_target;   // in install_dir
-    const char* english_target;
-    int increment;               // progress after its copy
-};
-extern const DistributionFile distribution_files[5];
-
 // The progress bar's range for an installation (by the help files chosen) or an update.
 int installation_range();
 

@@ -5,7 +5,7 @@
 #include "platform/files/file_copy.h"
 #include "platform/files/file_system.h"
 #include "platform/shell/shell_names.h"
-#include "setup/installation.h"
+#include "setup/distribution_files.h"
 
 #include <cstdio>
 #include <dirent.h>

@@ -8,6 +8,7 @@
 #include "platform/shell/shell_names.h"
 #include "platform/shell/shell_trash.h"
 #include "platform/files/text_utf8.h"
+#include "setup/distribution_files.h"
 #include "setup/game_icon.h"
 #include "setup/installed_copy.h"
 #include "setup/leftover_copies.h"
@@ -15,16 +16,6 @@
 #include "setup/setup_registry.h"
 #include "setup/setup_state.h"
 #include "setup/setup_strings.h"
-
-const char* const removed_files[9] = {
-    "KREISLA.exe", "WHIRLYTILES.exe", "KREISLA.hlp", "KREISLA.gid", "WHIRLYTILES.hlp",
-    "WHIRLYTILES.gid", "readme.txt", "HIGHS.kla", "HIGHS.EXP",
-};
-const char* const removed_links[2] = {"KREISLA.desktop", "WHIRLYTILES.desktop"};
-const char* const written_files[9] = {
-    "Kreisla.exe", "Whirlytiles.exe", "Kreisla.hlp", "Kreisla.gid", "Whirlytiles.hlp",
-    "Whirlytiles.gid", "Readme.txt", "highs.kla", "highs.exp",
-};
 
 std::string removed_entry(const std::string& dir, int index) {
     const auto found = shell_find_names_ignoring_case(dir, removed_files[index]);

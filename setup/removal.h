@@ -10,14 +10,6 @@ struct RemovalView {
     std::function<void(const std::string& text, const std::string& caption)> farewell;  // the closing note
 };
 
-// Files and launchers it deletes, in this order, whatever language was installed.
-extern const char* const removed_files[9];
-extern const char* const removed_links[2];
-
-// The name each of removed_files has when the setup or the game wrote it ("readme.txt" is
-// installed as "Readme.txt"), in the same order.
-extern const char* const written_files[9];
-
 // The entry of dir that a removal deletes for name (one of removed_files): the name as it was
 // written when that exists, else the one entry that equals it ignoring case; empty when there is
 // none, or several and none as written (which one would be the user's cannot be told).

@@ -68,8 +68,6 @@ void draw_preview(DrawContext& dc, const QRect& item) {
 
 }  // namespace
 
-StatusBar* game_status_bar() { return bar; }
-
 void create_game_status_bar() {
     bar = create_status_bar(main_window.client);
     bar->setObjectName("status");

@@ -3,14 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <array>
 
-class StatusBar;
-
 // Creates the status bar in the client area with its three parts, their bare labels and the
 // preview bitmap.
 void create_game_status_bar();
-
-// The game's status bar, or nullptr before it exists; the tests read its parts through it.
-StatusBar* game_status_bar();
 
 // The right edges of the three parts for a client width w (-1: to the end).
 std::array<int, 3> status_part_edges(int w);

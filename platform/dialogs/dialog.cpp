@@ -113,11 +113,6 @@ void set_trackbar_selection(Dialog& dialog, int id, int first, int last) {
     }
 }
 
-std::pair<int, int> trackbar_selection(Dialog& dialog, int id) {
-    auto* slider = find_trackbar(dialog, id);
-    return slider ? std::make_pair(slider->selection_first, slider->selection_last) : std::make_pair(0, 0);
-}
-
 void set_progress_range(Dialog& dialog, int id, int minimum, int maximum) {
     if (auto* bar = find_as<QProgressBar>(dialog, id))
         bar->setRange(minimum, std::max(minimum, maximum));
@@ -127,9 +122,4 @@ void set_progress_position(Dialog& dialog, int id, int position) {
     // QProgressBar ignores a value outside its range; the classic bar shows it at the end.
     if (auto* bar = find_as<QProgressBar>(dialog, id))
         bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
-}
-
-int progress_position(Dialog& dialog, int id) {
-    auto* bar = find_as<QProgressBar>(dialog, id);
-    return bar ? bar->value() : 0;
 }

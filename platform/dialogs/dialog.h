@@ -149,12 +149,9 @@ void set_edit_limit(Dialog& dialog, int id, int characters);
 void set_trackbar_range(Dialog& dialog, int id, int minimum, int maximum);
 void set_trackbar_position(Dialog& dialog, int id, int position);
 int trackbar_position(Dialog& dialog, int id);
-// The band shown by style_selection; kept within the range (read back by the tests).
+// The band shown by style_selection; kept within the range.
 void set_trackbar_selection(Dialog& dialog, int id, int first, int last);
-std::pair<int, int> trackbar_selection(Dialog& dialog, int id);
 
-// Progress bars. A position outside the range shows at its nearest end: above it, a full bar
-// (progress_position reads it back, for the tests).
+// Progress bars. A position outside the range shows at its nearest end: above it, a full bar.
 void set_progress_range(Dialog& dialog, int id, int minimum, int maximum);
 void set_progress_position(Dialog& dialog, int id, int position);
-int progress_position(Dialog& dialog, int id);

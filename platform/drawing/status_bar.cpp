@@ -114,10 +114,6 @@ void set_status_text(StatusBar& bar, int part, std::string_view text) {
     bar.update(status_part_rect(bar, part));
 }
 
-std::string status_text(const StatusBar& bar, int part) {
-    return part_exists(bar, part) ? bar.parts[part].text : std::string();
-}
-
 void set_status_owner_draw(StatusBar& bar, int part, StatusDrawFunction draw) {
     if (!part_exists(bar, part))
         return;

@@ -46,10 +46,8 @@ StatusBar* create_status_bar(QWidget* parent);
 
 // Replaces the parts' right edges, keeping the texts and draw functions of parts that stay.
 void set_status_parts(StatusBar& bar, std::span<const int> right_edges);
-// Sets a part's text (UTF-8) and repaints it; a part that does not exist is ignored. status_text
-// reads it back, for the tests.
+// Sets a part's text (UTF-8) and repaints it; a part that does not exist is ignored.
 void set_status_text(StatusBar& bar, int part, std::string_view text);
-std::string status_text(const StatusBar& bar, int part);
 // Makes a part owner-drawn; an empty function makes it a text part again.
 void set_status_owner_draw(StatusBar& bar, int part, StatusDrawFunction draw);
 

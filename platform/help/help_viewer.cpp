@@ -341,8 +341,6 @@ void open_help_keyword(QWidget* owner, const std::string& path, const QString& k
     window_for_use()->open(owner, path, keyword, true);
 }
 
-QWidget* help_window() { return the_window; }
-
 QRect help_frame_beside(const QRect& owner_frame, const QSize& frame_size, const QRect& available) {
     QRect frame(QPoint(), frame_size);
     frame.moveCenter(owner_frame.center());  // level with the owner, and over it when nothing else fits

@@ -32,6 +32,3 @@ QRect fit_on_screen(const QRect& frame, const QRect& available);
 // room, else left of it, level with its middle; over its middle only when neither side has
 // room, as the game goes on while the help is open and must stay in sight. On the screen always.
 QRect help_frame_beside(const QRect& owner_frame, const QSize& frame_size, const QRect& available);
-
-// The process's help window, or null before the first call; for tests and screenshots.
-QWidget* help_window();

@@ -108,23 +108,6 @@ bool registry_write_string(const RegistryKey& key, std::string_view name, std::s
     return registry_write_strings(key, {RegistryString{std::string(name), std::string(value)}});
 }
 
-bool registry_delete_value(const RegistryKey& key, std::string_view name) {
-    const std::vector<std::string> levels = registry_split_path(key.path);
-    return transact(key.root, [&](RegistryNode& tree, bool& changed) {
-        RegistryNode* node = registry_find_node(tree, levels);
-        if (!node)
-            return false;
-        for (auto it = node->values.begin(); it != node->values.end(); ++it) {
-            if (registry_same_name(it->name, name)) {
-                node->values.erase(it);
-                changed = true;
-                return true;
-            }
-        }
-        return false;
-    });
-}
-
 bool registry_delete_key(RegistryRoot root, std::string_view path) {
     std::vector<std::string> levels = registry_split_path(path);
     if (levels.empty())
@@ -150,24 +133,6 @@ bool registry_delete_key(const RegistryKey& parent, std::string_view path) {
     if (registry_split_path(path).empty())
         return false;
     return registry_delete_key(parent.root, registry_join_path(parent.path, path));
-}
-
-std::vector<std::string> registry_subkey_names(const RegistryKey& key) {
-    RegistryFile loaded = load_registry_file(registry_file_path(key.root));
-    std::vector<std::string> names;
-    if (RegistryNode* node = registry_find_node(loaded.root, registry_split_path(key.path)))
-        for (const RegistryNode& child : node->children)
-            names.push_back(child.name);
-    return names;
-}
-
-std::vector<std::string> registry_value_names(const RegistryKey& key) {
-    RegistryFile loaded = load_registry_file(registry_file_path(key.root));
-    std::vector<std::string> names;
-    if (RegistryNode* node = registry_find_node(loaded.root, registry_split_path(key.path)))
-        for (const RegistryValue& v : node->values)
-            names.push_back(v.name);
-    return names;
 }
 
 bool registry_create_key_with_strings(RegistryRoot root, std::string_view path,

@@ -59,19 +59,10 @@ struct RegistryString {
 };
 bool registry_write_strings(const RegistryKey& key, const std::vector<RegistryString>& values);
 
-// Deletes one value; false when it was absent or the file cannot be written. (The programs delete
-// whole keys; the tests take single values away to make a store a start must mend.)
-bool registry_delete_value(const RegistryKey& key, std::string_view name);
-
 // Deletes the key with every key and value below it; false when it was absent, when the path
 // names the root itself, or when the file cannot be written.
 bool registry_delete_key(RegistryRoot root, std::string_view path);
 bool registry_delete_key(const RegistryKey& parent, std::string_view path);
-
-// Names of the direct subkeys and of the values of a key, in stored order and case; empty when
-// the key is absent. The tests list what a store holds with these.
-std::vector<std::string> registry_subkey_names(const RegistryKey& key);
-std::vector<std::string> registry_value_names(const RegistryKey& key);
 
 // The store's folder below the config home, relative ("Maker/registry"); each program sets it
 // once before its first use of the store. Until then, and without a home directory, no key

@@ -9,7 +9,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The Exec value (as it stands in the file) that starts program with no arguments; false when
 // the path cannot be written (empty, a control character, not UTF-8).
@@ -20,13 +19,6 @@
 // runs the program as itself (even a path with an =, which env would take for a variable).
 // Other paths stay the one quoted argument.
 bool desktop_exec_quote(std::string_view program, std::string& exec_value);
-
-// The inverse: the argument vector that an Exec value as it stands in the file means (the programs
-// never read a launcher back: the tests and the fuzz targets read what desktop_entry_write wrote
-// with this and the two readers below, as a desktop would). Field codes
-// are not expanded: false for any % other than %%, and for an unterminated quote, an unknown
-// escape, a control character or a value that is not UTF-8.
-bool desktop_exec_parse(std::string_view exec_value, std::vector<std::string>& arguments);
 
 struct DesktopEntry {
     std::string name;               // shown under the launcher
@@ -44,10 +36,3 @@ bool desktop_entry_text(const DesktopEntry& entry, std::string& text);
 // Writes the entry to file, replacing an existing one whole. executable adds the run bits that
 // desktops ask of launchers placed on the desktop before they start them.
 bool desktop_entry_write(std::string_view file, const DesktopEntry& entry, bool executable);
-
-// A string value as it stands in the file, unescaped (\s \n \t \r \\); false for another escape.
-bool desktop_unescape_string(std::string_view raw, std::string& value);
-
-// The value of key in the [Desktop Entry] group of an entry's text, as it stands in the file (the
-// blanks around "=" dropped, nothing unescaped); false when absent.
-bool desktop_entry_value(std::string_view text, std::string_view key, std::string& value);

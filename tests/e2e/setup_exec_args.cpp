@@ -1,7 +1,7 @@
 // Reads a launcher as a desktop would: prints its working directory (Path) and then the command
 // line of its Exec key, each followed by a NUL byte, so a script can start exactly that program.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/shell/shell_desktop_entry.h"
+#include "tests/support/desktop_entry_reader.h"
 
 #include <cstdio>
 #include <fstream>

@@ -3,6 +3,7 @@
 #include "platform/dialogs/dialog.h"
 
 #include "platform/drawing/gdi.h"
+#include "tests/support/dialog_readback.h"
 #include "tests/support/temp_home.h"
 
 #include <QAbstractButton>

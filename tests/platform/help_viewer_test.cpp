@@ -31,6 +31,7 @@
 #include <unistd.h>
 
 #include "tests/platform/hostile_help_files.h"
+#include "tests/support/help_window.h"
 #include "tests/support/temp_home.h"
 
 namespace fs = std::filesystem;

@@ -20,6 +20,7 @@
 
 #include "platform/files/file_lock.h"
 #include "tests/support/fault_injection.h"
+#include "tests/support/registry_listing.h"
 #include "tests/support/temp_home.h"
 
 namespace fs = std::filesystem;

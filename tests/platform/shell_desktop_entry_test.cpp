@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "tests/support/desktop_entry_reader.h"
 #include "tests/support/temp_home.h"
 
 namespace fs = std::filesystem;

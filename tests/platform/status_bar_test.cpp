@@ -3,6 +3,7 @@
 #include "platform/drawing/status_bar.h"
 
 #include "platform/drawing/gdi.h"
+#include "tests/support/status_text.h"
 #include "tests/support/temp_home.h"
 
 #include <QImage>

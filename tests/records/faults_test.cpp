@@ -16,6 +16,7 @@
 #include "records/settings.h"
 #include "tests/support/shown_boxes.h"
 #include "tests/support/fault_injection.h"
+#include "tests/support/registry_listing.h"
 #include "tests/support/temp_home.h"
 
 namespace fs = std::filesystem;

@@ -37,6 +37,7 @@
 #include "records/dialog_context.h"
 #include "records/export_file.h"
 #include "records/highscores.h"
+#include "tests/support/highscore_table.h"
 #include "tests/support/shown_boxes.h"
 #include "tests/support/modal.h"
 #include "tests/support/temp_home.h"

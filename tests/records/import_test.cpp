@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "records/highscores.h"
+#include "tests/support/highscore_table.h"
 #include "tests/support/shown_boxes.h"
 #include "tests/support/temp_home.h"
 

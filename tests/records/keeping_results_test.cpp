@@ -20,6 +20,7 @@
 #include "records/highscores.h"
 #include "records/settings.h"
 #include "tests/support/fault_injection.h"
+#include "tests/support/highscore_table.h"
 #include "tests/support/shown_boxes.h"
 #include "tests/support/temp_home.h"
 

@@ -20,6 +20,7 @@
 
 #include "platform/registry/registry.h"
 #include "records/settings_store.h"
+#include "tests/support/registry_listing.h"
 #include "tests/support/temp_home.h"
 
 namespace fs = std::filesystem;

@@ -13,6 +13,7 @@
 #include "setup/setup_registry.h"
 #include "setup/shortcuts.h"
 #include "tests/setup/setup_fixture.h"
+#include "tests/support/desktop_entry_reader.h"
 
 namespace fs = std::filesystem;
 

@@ -14,6 +14,7 @@
 #include "setup/setup_strings.h"
 #include "tests/setup/modal_driver.h"
 #include "tests/setup/setup_fixture.h"
+#include "tests/support/registry_listing.h"
 
 namespace fs = std::filesystem;
 

@@ -15,6 +15,7 @@
 #include "setup/setup_ids.h"
 #include "setup/setup_registry.h"
 #include "tests/setup/setup_fixture.h"
+#include "tests/support/registry_listing.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -15,6 +15,7 @@
 #include "platform/shell/shell_desktop_entry.h"
 #include "setup/removal.h"
 #include "tests/setup/setup_fixture.h"
+#include "tests/support/desktop_entry_reader.h"
 
 namespace fs = std::filesystem;
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "tests/support/help_window.h"
 #include "platform/help/help_viewer.h"
 #include "tests/window/window_fixture.h"
 #include "window/help_and_about.h"

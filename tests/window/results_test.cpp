@@ -13,6 +13,7 @@
 #include "engine/window_services.h"
 #include "records/highscore_import.h"
 #include "resources/ids.h"
+#include "tests/support/highscore_table.h"
 #include "tests/window/window_fixture.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include "platform/registry/registry.h"
 #include "resources/ids.h"
 #include "tests/support/fault_injection.h"
+#include "tests/support/highscore_table.h"
 #include "tests/window/window_fixture.h"
 #include "window/session_end.h"
 
