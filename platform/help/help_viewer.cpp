@@ -142,6 +142,7 @@ class HelpWindow : public QWidget {
     // Placed beside the owner once more when the window manager's frame becomes known, so that
     // the framed window, not only its inside, stands beside it; until the next hide.
     bool first_place_pending_ = false;
+    bool manager_may_place_ = false;  // an X window manager, which may place it by its own rule
     QMargins known_margins_;  // of the window manager's frame, as last fitted
     std::vector<int> history_;  // scroll positions to go back to
 };
@@ -254,6 +255,9 @@ void HelpWindow::place(QWidget* owner_window) {
     if (beside) {
         frame = first_frame(owner_window, help_window_size.grownBy(margins), *screen);
         first_place_pending_ = true;
+        // Only an X window manager maps a window shown again where a rule of its own puts it;
+        // without one, or on Wayland, the window stands where it is put (or nowhere known).
+        manager_may_place_ = QGuiApplication::platformName() == QLatin1String("xcb") && title_bar_drawn(owner_window);
     }
     fit(frame, margins, *screen, beside);
 }
@@ -277,13 +281,16 @@ void HelpWindow::fit(const QRect& frame, const QMargins& margins, const QScreen&
 void HelpWindow::refit_to_frame() {
     if (!isVisible() || !screen()) return;
     const QMargins margins = frame_margins(*this);
-    if (margins == known_margins_) return;
-    QRect frame = frameGeometry();
-    if (first_place_pending_) {
-        frame = first_frame(owner_window_, size().grownBy(margins), *screen());
-        first_place_pending_ = false;
+    if (first_place_pending_ &&
+        (margins != known_margins_ || (manager_may_place_ && frameGeometry() != placed_frame_))) {
+        // A window manager may map a window shown again where its own rule puts it, and frames
+        // it some time later: beside the owner once more, until the frame is known.
+        if (margins != known_margins_ || !margins.isNull()) first_place_pending_ = false;
+        fit(first_frame(owner_window_, size().grownBy(margins), *screen()), margins, *screen(), true);
+        return;
     }
-    fit(frame, margins, *screen());
+    if (margins == known_margins_) return;
+    fit(frameGeometry(), margins, *screen());
 }
 
 void HelpWindow::showEvent(QShowEvent* event) {
