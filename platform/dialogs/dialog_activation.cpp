@@ -3,11 +3,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs/dialog_activation.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
 namespace {
@@ -56,4 +59,56 @@ void keep_keyboard_with_modal_windows() {
     qApp->installEventFilter(keeper);
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, keeper,
                      [](QWindow* focus) { keeper->focus_changed(focus); });
+}
+
+namespace {
+
+// How long after a window became active Qt's request to activate it may still be on its way:
+// the request waits for the compositor's token, one round trip.
+constexpr int activation_round_trip_ms = 60;
+// How long a dialog waits for the compositor to give its owner the keyboard back.
+constexpr int owner_activation_wait_ms = 1000;
+
+QElapsedTimer& since_focus_changed() {
+    static QElapsedTimer timer;
+    return timer;
+}
+
+// Waits in the event loop until the condition holds or the time is up.
+template <typename Condition> void wait_until(int ms, Condition done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < ms) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+}  // namespace
+
+// Qt 6.4's Wayland platform asks the compositor to activate every window of ours that it sees
+// become active, with a token it first asks the compositor for. When a box closes, the compositor
+// gives its owner the keyboard, and Qt's request for the owner follows a round trip later; a
+// dialog mapped in between has taken the keyboard by then, and the late request marks the owner
+// as asking for attention (sway's urgent title bar) while the player types into the dialog.
+void let_owner_activation_settle(QWidget* owner_window) {
+    if (!qApp || !owner_window || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    static bool watching = false;
+    if (!watching) {
+        watching = true;
+        since_focus_changed().start();
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [] { since_focus_changed().restart(); });
+    }
+    QWindow* window = owner_window->windowHandle();
+    if (!window || !owner_window->isVisible() || owner_window->isMinimized())
+        return;
+    QWindow* focus = QGuiApplication::focusWindow();
+    if (focus && focus != window)
+        return;  // another window of ours has the keyboard: no hand-back under way
+    if (!focus)
+        wait_until(owner_activation_wait_ms, [window] { return QGuiApplication::focusWindow() == window; });
+    if (QGuiApplication::focusWindow() == window)
+        wait_until(activation_round_trip_ms, [] { return since_focus_changed().elapsed() >= activation_round_trip_ms; });
 }

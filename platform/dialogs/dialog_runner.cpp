@@ -112,6 +112,8 @@ void fit_dialog_window(Dialog& dialog, bool place) {
 
 int run_dialog(QWidget* owner, const DialogTemplate& t, std::span<const DialogControl> controls, DialogProcedure procedure) {
     keep_keyboard_with_modal_windows();
+    if (owner)
+        let_owner_activation_settle(owner->window());
     Dialog dialog;
     dialog.procedure = std::move(procedure);
 

@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs/trackbar_widget.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QToolTip>
+#include <QWidget>
 
 TrackbarWidget::TrackbarWidget(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
     // Only the user's moves: the program setting positions (the Default button) shows nothing.
@@ -17,11 +20,27 @@ TrackbarWidget::TrackbarWidget(QWidget* parent) : QSlider(Qt::Horizontal, parent
     setToolTip(QString::number(value()));
 }
 
+namespace {
+
+// A tooltip already shown is moved to the new place, but on Wayland a shown pop-up cannot move:
+// it would stay where the first value stood while the thumb goes on. Hidden first, the next one
+// is a new pop-up, placed at the thumb.
+void hide_shown_tooltip_on_wayland() {
+    if (!QToolTip::isVisible() || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->windowType() == Qt::ToolTip && window->isVisible())
+            window->hide();
+}
+
+}  // namespace
+
 void TrackbarWidget::show_value(int value) {
     QStyleOptionSlider option;
     initStyleOption(&option);
     option.sliderPosition = value;
     const QRect thumb = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    hide_shown_tooltip_on_wayland();
     QToolTip::showText(mapToGlobal(QPoint(thumb.center().x(), thumb.top())), QString::number(value), this, thumb);
 }
 

@@ -46,8 +46,9 @@ inline constexpr int help_table_cell_limit = 4000; // cells of one table's grid
 inline constexpr int help_mark_run_limit = 30;     // combining marks in a row, as stream-safe text has
 
 // The body rewritten within those limits, ready for the renderer. Markup past a limit is
-// flattened: its tags are left out and its text kept. Every element it opens is closed
-// explicitly, every '<' of the result starts a tag, comments and declarations are left out, and
+// flattened: its tags are left out and its text kept. A link element is left out (no style
+// sheet is ever loaded), HTML's empty elements are closed where they stand, every element it
+// opens is closed explicitly, every '<' of the result starts a tag, comments and declarations are left out, and
 // a zero-width space follows every help_word_limit characters of one word. A cell whose spans
 // would grow its table's grid past the limit loses its spans, and a cell or row that would grow
 // it even so is flattened; combining marks past the run limit are left out. A body within the

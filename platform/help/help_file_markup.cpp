@@ -24,6 +24,20 @@ bool is_blank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'
 // Elements that never hold content, in our output and in the renderer alike.
 bool is_void(const QString& name) { return name == u"br" || name == u"hr" || name == u"img"; }
 
+// HTML's other elements that never hold content. The renderer does not know them for such and
+// would put what follows inside them, so they are closed where they stand.
+bool is_empty_element(const QString& name) {
+    static const char* const names[] = {"area", "base",  "col",    "embed", "input",
+                                        "meta", "param", "source", "track", "wbr"};
+    for (const char* known : names)
+        if (name == QLatin1String(known)) return true;
+    return false;
+}
+
+// A link to a style sheet or another document is left out: the viewer loads none, and the
+// renderer hides whatever it takes to be inside the link, to the end of the page at the top level.
+bool is_left_out(const QString& name) { return name == u"link"; }
+
 // Elements whose tags separate words: flattened, they leave a blank behind.
 bool is_block(const QString& name) {
     static const char* const names[] = {"p",  "div", "br", "hr", "li", "ul", "ol", "dl", "dt", "dd", "table",
@@ -307,6 +321,7 @@ TableGrid* grid_for(Bounding& w, const QString& name) {
 
 void open(Bounding& w, const Tag& tag) {
     const QString& name = tag.name;
+    if (is_left_out(name)) return;
     // The closings the renderer implies, made explicit, so that what it builds never nests
     // deeper than what is counted here.
     if ((name == u"p" || name == u"li") && top(w) && top(w)->name == name)
@@ -347,9 +362,10 @@ void open(Bounding& w, const Tag& tag) {
                 spans += QLatin1String(" rowspan=\"") + tag.rowspan_text + u'"';
         }
     }
-    if (is_void(name)) {
+    if (is_void(name) || is_empty_element(name)) {
         if (keep) {
             w.out += u'<' + name + tag.attributes + u'>';
+            if (is_empty_element(name)) w.out += QLatin1String("</") + name + u'>';
             ++w.elements;
         } else {
             blank_for(w, name);

@@ -4,6 +4,7 @@
 #include "platform/windows/window_focus.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHideEvent>
@@ -113,12 +114,14 @@ class HelpWindow : public QWidget {
     void open(QWidget* owner, const std::string& path, const QString& keyword, bool at_keyword);
 
   protected:
+    void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
   private:
     void refit_to_frame();
+    void note_players_place();
     void place(QWidget* owner_window);
     void fit(const QRect& frame, const QMargins& margins, const QScreen& screen, bool always_move = false);
     void jump_to_anchor(const QString& anchor);
@@ -132,10 +135,14 @@ class HelpWindow : public QWidget {
     QPushButton* close_button_;
     QPointer<QWidget> owner_window_;  // the window named by the caller
     QPointer<QWidget> opener_;        // the window that was active when the help was asked for
-    bool placed_ = false;
+    // Once the player has moved or resized the help it stays where they left it; until then
+    // every opening places it beside the owner as it stands now.
+    bool players_place_ = false;
+    QRect placed_frame_;  // where the help last put itself, to tell the player's moves from it
     // Placed beside the owner once more when the window manager's frame becomes known, so that
-    // the framed window, not only its inside, stands beside it; until the first hide.
+    // the framed window, not only its inside, stands beside it; until the next hide.
     bool first_place_pending_ = false;
+    bool manager_may_place_ = false;  // an X window manager, which may place it by its own rule
     QMargins known_margins_;  // of the window manager's frame, as last fitted
     std::vector<int> history_;  // scroll positions to go back to
 };
@@ -227,21 +234,32 @@ QRect first_frame(const QWidget* owner_window, const QSize& frame_size, const QS
     return frame;
 }
 
-// Beside the owner the first time, where the player left it afterwards; always on the screen.
+// Whether the help stands elsewhere, or has another size, than where it last put itself: the
+// player moved or resized it. Asked while the window is shown (at the next opening, and when it
+// is closed), as a hidden window loses its frame.
+void HelpWindow::note_players_place() {
+    if (!isVisible() || placed_frame_.isNull()) return;
+    if (frameGeometry() != placed_frame_) players_place_ = true;
+}
+
+// Beside the owner, where the owner stands now, until the player moves or resizes the help; then
+// where they left it. Always on the screen.
 void HelpWindow::place(QWidget* owner_window) {
     QScreen* screen = owner_window ? owner_window->screen() : this->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return;
+    note_players_place();
     const QMargins margins = frame_margins(*this);
     QRect frame = frameGeometry();
-    bool first = false;
-    if (!placed_) {
+    const bool beside = !players_place_;
+    if (beside) {
         frame = first_frame(owner_window, help_window_size.grownBy(margins), *screen);
-        placed_ = true;
         first_place_pending_ = true;
-        first = true;
+        // Only an X window manager maps a window shown again where a rule of its own puts it;
+        // without one, or on Wayland, the window stands where it is put (or nowhere known).
+        manager_may_place_ = QGuiApplication::platformName() == QLatin1String("xcb") && title_bar_drawn(owner_window);
     }
-    fit(frame, margins, *screen, first);
+    fit(frame, margins, *screen, beside);
 }
 
 // move() places the frame, so the title bar lands on the screen even before the window
@@ -255,6 +273,7 @@ void HelpWindow::fit(const QRect& frame, const QMargins& margins, const QScreen&
     // position, which otherwise places the window by its own rule, away from the game.
     if (always_move || fitted.topLeft() != frameGeometry().topLeft()) move(fitted.topLeft());
     known_margins_ = margins;
+    placed_frame_ = fitted;
 }
 
 // The frame is known only once the window is shown, under a window manager some time after:
@@ -262,13 +281,16 @@ void HelpWindow::fit(const QRect& frame, const QMargins& margins, const QScreen&
 void HelpWindow::refit_to_frame() {
     if (!isVisible() || !screen()) return;
     const QMargins margins = frame_margins(*this);
-    if (margins == known_margins_) return;
-    QRect frame = frameGeometry();
-    if (first_place_pending_) {
-        frame = first_frame(owner_window_, size().grownBy(margins), *screen());
-        first_place_pending_ = false;
+    if (first_place_pending_ &&
+        (margins != known_margins_ || (manager_may_place_ && frameGeometry() != placed_frame_))) {
+        // A window manager may map a window shown again where its own rule puts it, and frames
+        // it some time later: beside the owner once more, until the frame is known.
+        if (margins != known_margins_ || !margins.isNull()) first_place_pending_ = false;
+        fit(first_frame(owner_window_, size().grownBy(margins), *screen()), margins, *screen(), true);
+        return;
     }
-    fit(frame, margins, *screen());
+    if (margins == known_margins_) return;
+    fit(frameGeometry(), margins, *screen());
 }
 
 void HelpWindow::showEvent(QShowEvent* event) {
@@ -279,6 +301,11 @@ void HelpWindow::showEvent(QShowEvent* event) {
 void HelpWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     refit_to_frame();
+}
+
+void HelpWindow::closeEvent(QCloseEvent* event) {
+    note_players_place();
+    QWidget::closeEvent(event);
 }
 
 // Without a window manager no window takes the keyboard by itself: hand it back to the window

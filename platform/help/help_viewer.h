@@ -19,8 +19,9 @@ class QWidget;
 // Opens the help file at its contents, or at the topic of a keyword (an unknown keyword opens
 // the contents), raised and active. The help is a top-level window of its own, as a separate
 // help program would be: a dialog modal to the owner's window does not block it, and it stays
-// open when that dialog ends. owner may be null; the help opens beside it the first time, and
-// when the help closes the keyboard goes back to the window that was active when it was asked
+// open when that dialog ends. owner may be null; the help opens beside it, where it stands at
+// each opening, until the player moves or resizes the help, and then where they left it; when
+// the help closes the keyboard goes back to the window that was active when it was asked
 // for (or to the modal dialog now open, or to the owner's window). path is the file name's bytes.
 void open_help_contents(QWidget* owner, const std::string& path);
 void open_help_keyword(QWidget* owner, const std::string& path, const QString& keyword);
@@ -28,7 +29,7 @@ void open_help_keyword(QWidget* owner, const std::string& path, const QString& k
 // A window's frame moved, and shrunk where it must be, to lie within the available screen area.
 QRect fit_on_screen(const QRect& frame, const QRect& available);
 
-// Where the help's frame first opens: beside the owner's frame, right of it where the screen has
+// Where the help's frame opens until the player places it: beside the owner's frame, right of it where the screen has
 // room, else left of it, level with its middle; over its middle only when neither side has
 // room, as the game goes on while the help is open and must stay in sight. On the screen always.
 QRect help_frame_beside(const QRect& owner_frame, const QSize& frame_size, const QRect& available);

@@ -498,21 +498,13 @@ e2e_window_named() {
 }
 
 # No window may ask for attention by itself: under sway, a window marked urgent fails the test
-# (an X window manager shows no such mark that a script could read as reliably). One case is
-# Qt's own and only logged: Qt 6.4 asks for an activation of the window it has just seen become
-# active, and when the compositor has meanwhile given the focus to a dialog of the same program
-# that opened straight after (the name dialog after the game-over box), the owner is marked.
+# (an X window manager shows no such mark that a script could read as reliably), the game's own
+# window too while a dialog of the game has the keyboard (the name dialog after the game-over box).
 e2e_check_urgent() {
   [[ $E2E_WM == sway ]] || return 0
-  local views urgent
+  local views
   views=$(e2e_sway_views)
-  urgent=$(awk -F'\t' '$3 == 1 { print $2 }' <<<"$views" | sort -u)
-  [[ -n $urgent ]] || return 0
-  if [[ $(wc -l <<<"$urgent") == 1 ]] &&
-     awk -F'\t' -v p="$urgent" '$2 == p && $4 == 1 && $3 == 0 { found = 1 } END { exit !found }' <<<"$views"; then
-    echo "sway: $(awk -F'\t' '$3 == 1 { print $13 }' <<<"$views" | head -n 1) marked urgent while a dialog of its own has the focus${1:+ ($1)}" >&2
-    return 0
-  fi
+  awk -F'\t' '$3 == 1 { found = 1 } END { exit !found }' <<<"$views" || return 0
   e2e_fail "a window asks for attention (urgent): $(awk -F'\t' '$3 == 1 { print $13 }' <<<"$views" | tr '\n' ' ')${1:+ ($1)}"
 }
 

@@ -51,6 +51,28 @@ check_border() {
   done
 }
 
+# The value tooltip's left edge in the last screenshot (the tooltip's own yellow), or nothing.
+tooltip_left() {
+  local box
+  box=$(convert "$root/screen.png" -fill black +opaque '#FFFFE1' -fill white -opaque '#FFFFE1' \
+    -bordercolor black -border 1 -format '%@' info: 2>/dev/null) || return 0
+  [[ $box =~ ^[0-9]+x[0-9]+\+([0-9]+)\+[0-9]+$ && $box != 0x0* ]] && echo $((BASH_REMATCH[1] - 1))
+}
+
+# The board-size trackbar's value tooltip, shown at 41, follows the thumb to 13 at the other end
+# of the channel (a Wayland pop-up that is moved while shown stays where it first stood); then
+# back to 41.
+tooltip_follows() {
+  local dialog=$1 at_end at_start
+  at_end=$(tooltip_left)
+  [[ -n $at_end ]] || { e2e_fail "the board size at 41 shows no value tooltip"; return 0; }
+  p_key_to "$dialog" Home
+  moved_left() { at_start=$(tooltip_left); [[ -n $at_start ]] && ((at_end - at_start >= 100 * p_scale)); }
+  p_snap_until 3 moved_left || e2e_fail "the value tooltip stays at x $at_end (now ${at_start:-gone}) when the thumb goes from 41 to 13"
+  p_snap options-tooltip-13
+  p_key_to "$dialog" End
+}
+
 # The options dialog on the screen: the board-size trackbar moved by KEY (End: 41, Home: 13), OK.
 change_board_size() {
   local key=$1 dialog
@@ -58,6 +80,7 @@ change_board_size() {
   dialog=$(p_new_window "$wid") || { e2e_fail "F6: no options dialog"; return 0; }
   p_key_to "$dialog" alt+d "$key"
   p_snap "options-$key"
+  [[ $key != End ]] || tooltip_follows "$dialog"
   p_key_to "$dialog" Return
   p_window_gone "$dialog" || e2e_fail "the options dialog stays open after OK"
 }
@@ -108,6 +131,41 @@ p_help_over_main "${help:-0}" ||
 p_above "${help:-0}" "$wid" || e2e_fail "F1: the help opens behind the game"
 p_key_to "${help:-$wid}" Escape
 p_window_gone "${help:-0}" || e2e_fail "the help does not close on Escape"
+
+# The game moved to the other side of the screen: the help opens beside it there, and keeps
+# opening beside the game until the player moves it; then it opens where they left it. (Under
+# sway the compositor places both.)
+if [[ $E2E_WM != sway ]]; then
+  moved_from() { [[ $(e2e_outer_geometry "$1") != "$2" ]]; }
+  was=$(e2e_outer_geometry "$wid") game_was=$was game_inside=$(e2e_client_geometry "$wid")
+  read -r _ _ gw _ <<<"$was"
+  read -r sw _ <<<"$(e2e_screen_size)"
+  e2e_move "$wid" $((sw - gw - 20)) 60
+  e2e_wait_for 5 moved_from "$wid" "$was" || e2e_fail "the game did not move from $was"
+  p_key F1
+  help=$(p_new_window "$wid") || e2e_fail "F1 after the game moved: no help window"
+  p_snap F1-help-after-move
+  p_help_over_main "${help:-0}" ||
+    e2e_fail "F1 after the game moved: the help opens at $(e2e_outer_geometry "${help:-0}"), not beside the game at $(e2e_outer_geometry "$wid")"
+  was=$(e2e_outer_geometry "${help:-0}")
+  e2e_move "${help:-0}" 30 40
+  e2e_wait_for 5 moved_from "${help:-0}" "$was" || e2e_fail "the help did not move from $was"
+  left=$(e2e_outer_geometry "${help:-0}")
+  p_key_to "${help:-$wid}" Escape
+  p_window_gone "${help:-0}" || e2e_fail "the moved help does not close on Escape"
+  p_key F1
+  help=$(p_new_window "$wid") || e2e_fail "F1 after the help was moved: no help window"
+  p_snap F1-help-where-left
+  kept() { [[ $(e2e_outer_geometry "${help:-0}") == "$left" ]]; }
+  e2e_wait_for 3 kept || e2e_fail "the help moved to $left opens again at $(e2e_outer_geometry "${help:-0}")"
+  p_key_to "${help:-$wid}" Escape
+  p_window_gone "${help:-0}" || e2e_fail "the help does not close on Escape"
+  # The game back where the board was found (xdotool places the window's inside).
+  read -r gx gy _ <<<"$game_inside"
+  e2e_move "$wid" "$gx" "$gy"
+  back() { [[ $(e2e_outer_geometry "$wid") == "$game_was" ]]; }
+  e2e_wait_for 5 back || e2e_stop "the game did not move back to $game_was: $(e2e_outer_geometry "$wid")"
+fi
 
 # F2 typed straight after the help closed, to whatever has the keyboard: the game must have it
 # back. Then the pause keys: F3 and Ctrl+P each stop the piece and start it again.

@@ -160,6 +160,11 @@ TEST(platform_help_file, BoundWritesOutTheStructureTheRendererWouldBuild) {
         {"a<b title=\"never ends", "a"},
         {"<b<i>x</b>", "<b>x</b>"},  // a tag name is letters and digits
         {"<ul><li><b>x<li>y", "<ul><li><b>x<li>y</li></b></li></ul>"},  // li nests below b, as rendered
+        // A link holds nothing, and the renderer would hide what it takes to be inside it.
+        {"<link rel=stylesheet href=\"help.css\"><p>shown</p>", "<p>shown</p>"},
+        {"<p>a<LINK rel=stylesheet href=help.css>b</link></p>", "<p>ab</p>"},
+        // HTML's other empty elements end where they stand.
+        {"<meta charset=utf-8><p>x<wbr>y</p>", "<meta charset=\"utf-8\"></meta><p>x<wbr></wbr>y</p>"},
     };
     for (const Case& c : cases) EXPECT_EQ(bound_help_markup(QString::fromUtf8(c.html)), QString::fromUtf8(c.bounded)) << c.html;
 }

@@ -290,6 +290,27 @@ TEST(platform_help_viewer, LoadsNoImageOrOtherResource) {
     }
 }
 
+// A style sheet linked at the top of the body, or inside a paragraph, is neither loaded nor hides
+// the text after it.
+TEST(platform_help_viewer, ShowsTheTextAfterALinkedStyleSheet) {
+    TempHome home;
+    write_bytes(home.work / "help.css", "p { color: #ff0000; background: #ff0000 }\n");
+    const std::string bodies[] = {
+        "<link rel=\"stylesheet\" href=\"help.css\">\n<h1>Top</h1>\n<p>First words.</p>\n<p>Second words.</p>\n",
+        "<h1>Top</h1>\n<p>First <link rel=stylesheet href=help.css>words.</p>\n<p>Second words.</p>\n",
+    };
+    for (const std::string& body : bodies) {
+        write_bytes(home.work / "sample.hlp", "Title: T\n\n" + body);
+        open_help_contents(nullptr, bpath(home.work / "sample.hlp"));
+        EXPECT_EQ(browser()->document()->toPlainText().simplified(), QStringLiteral("Top First words. Second words.")) << body;
+        const QImage shown = browser()->viewport()->grab().toImage();
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                ASSERT_NE(shown.pixel(x, y), qRgb(255, 0, 0)) << "the style sheet was applied, at " << x << "," << y;
+        help_window()->close();
+    }
+}
+
 // The game's dialogs are modal to the game window and name the game window as the help's owner;
 // the help must still take keys and clicks, stay open when the dialog ends, and hand the keyboard
 // back to whichever window opened it.
@@ -397,6 +418,57 @@ TEST(platform_help_viewer, OpensBesideItsOwnerAndSaysWhere) {
             EXPECT_EQ(help->frameGeometry().right(), game.frameGeometry().left() - 1);
         }
         help->close();
+    }
+}
+
+// Until the player moves or resizes the help, each opening stands beside the game where the game
+// is now (the game may have moved since); once they have, the help keeps their place and size.
+TEST(platform_help_viewer, FollowsItsOwnerUntilThePlayerPlacesIt) {
+    TempHome home;
+    write_bytes(home.work / "sample.hlp", sample_help(sample_header));
+    const std::string path = bpath(home.work / "sample.hlp");
+    struct Case {
+        const char* name;
+        void (*player)(QWidget& help);  // what the player does to the open help, if anything
+        bool kept;                      // the next opening keeps the player's place
+    };
+    const Case cases[] = {
+        {"left alone", [](QWidget&) {}, false},
+        {"moved", [](QWidget& help) { help.move(help.frameGeometry().topLeft() + QPoint(-40, 30)); }, true},
+        {"resized", [](QWidget& help) { help.resize(help.size() - QSize(60, 50)); }, true},
+    };
+    for (const Case& c : cases) {
+        delete help_window();
+        QWidget game;
+        game.setGeometry(QRect(20, 100, 200, 300));
+        game.show();
+        settle();
+        open_help_contents(&game, path);
+        settle();
+        QWidget* help = help_window();
+        c.player(*help);
+        settle();
+        const QRect left = help->frameGeometry();
+        help->close();
+        settle();
+        game.move(620, 120);  // the game to the right: the help now belongs left of it
+        settle();
+        for (int opening = 2; opening <= 3; ++opening) {
+            open_help_contents(&game, path);
+            settle();
+            const QRect available = help->screen()->availableGeometry();
+            if (c.kept) {
+                EXPECT_EQ(help->frameGeometry(), left) << c.name << ", opening " << opening;
+            } else {
+                EXPECT_EQ(help->frameGeometry(), help_frame_beside(game.frameGeometry(), left.size(), available))
+                    << c.name << ", opening " << opening;
+                EXPECT_EQ(help->frameGeometry().right(), game.frameGeometry().left() - 1) << c.name;
+            }
+            help->close();
+            settle();
+            game.move(600, 140);
+            settle();
+        }
     }
 }
 
