@@ -116,6 +116,10 @@ MessageBoxResult show_message_box(QWidget* owner, std::string_view text, std::st
     }
     keep_keyboard_with_modal_windows();
     QPointer<QWidget> owner_window = over_open_dialog(owner ? owner->window() : nullptr);
+    // A box that follows a dialog just closed (an import's warning after the file dialog) would
+    // otherwise meet the owner's late activation under Wayland, as a dialog would.
+    if (owner_window)
+        let_owner_activation_settle(owner_window->window());
     MessageBoxWindow box(to_icon(icon), qs(caption), qs(text),
                          yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner_window);
     // Over an owner the box blocks only that window (a help window stays usable), without one
