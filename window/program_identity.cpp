@@ -6,14 +6,11 @@
 #include "window/program_identity.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileDevice>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QString>
 
 #include "platform/files/file_system.h"
-#include "platform/shell/shell_folders.h"
 #include "records/settings.h"
 
 #ifndef KREISLA_PACKAGED_PROGRAM
@@ -59,31 +56,9 @@ void apply_program_identity() {
     QGuiApplication::setDesktopFileName(name);
 }
 
-std::string own_data_directory(const std::string& data_home) {
-    if (data_home.empty() || data_home.front() != '/')
-        return {};
-    // Each missing level private to the player, as the data home's convention asks; levels that
-    // are there keep the modes the player gave them.
-    const QString target = QDir::cleanPath(QString::fromStdString(data_home) + QStringLiteral("/kreisla"));
-    const QFileDevice::Permissions owner_only =
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    QString level;
-    for (const QString& part : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        level += QLatin1Char('/') + part;
-        if (!QFileInfo(level).isDir() && !QDir().mkdir(level, owner_only))
-            return {};
-    }
-    return target.toStdString();
-}
-
-std::string packaged_data_directory() {
-    return packaged_copy() ? own_data_directory(shell_data_home()) : std::string();
-}
-
-std::string help_file_in(const std::string& data_path, const std::string& name, bool packaged,
+std::string help_file_in(const std::string& own, const std::string& name, bool packaged,
                          const std::string& installed_dir) {
-    std::string own = file_join(data_path, name);
-    if (!packaged || file_exists(own))
+    if (!packaged || (!own.empty() && file_exists(own)))
         return own;
     return file_join(installed_dir, name);
 }

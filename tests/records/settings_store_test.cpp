@@ -141,10 +141,10 @@ TEST(records_settings, DefaultsWrittenLaterGiveTheSameStore) {
         EXPECT_EQ(settings.german, 1);
         EXPECT_EQ(settings.dimensions, 21);
         EXPECT_EQ(renamed_to, std::vector<std::string>{}) << "nothing written yet";
-        write_pending_defaults();
+        write_pending_settings();
         EXPECT_EQ(renamed_to.size(), 2u);
         renamed_to.clear();
-        write_pending_defaults();
+        write_pending_settings();
         EXPECT_EQ(renamed_to, std::vector<std::string>{}) << "written once";
 
         const std::string deferred = read_bytes(file);
@@ -390,7 +390,7 @@ TEST(records_settings, DefaultsThatMeetALockedStoreAreWrittenByTheNextSave) {
     auto held = std::make_unique<QLockFile>(QString::fromStdString(registry_file_path(RegistryRoot::current_user) + ".lock"));
     ASSERT_TRUE(held->tryLock(0));
     const auto started = std::chrono::steady_clock::now();
-    write_pending_defaults();
+    write_pending_settings();
     const auto waited = std::chrono::steady_clock::now() - started;
     EXPECT_LT(waited, std::chrono::milliseconds(1500)) << "the game stands still no longer than that";
     EXPECT_EQ(stored("Language"), "<absent>");
