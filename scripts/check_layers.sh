@@ -16,7 +16,7 @@
 #   sounds            the three sounds
 #   timer_and_close   the game timer and the window's close          (main_window)
 #   translation       Qt's own texts in the game's language
-#   program_identity  the name desktops know the game by, where the packaged copy keeps its files
+#   program_identity  the name desktops know the game by, whether this is the packaged copy
 #   results           a finished game offered to the highscore table (main_window)
 #   services          the engine's window services, each a call into one of the files above
 #   help_and_about    help files and the About dialog                (main_window)
