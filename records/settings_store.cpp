@@ -132,9 +132,10 @@ void write_pending_now() {
             values_written();
         }
     } else if (!pending.values.empty()) {
-        if (!registry_open_key(RegistryRoot::current_user, settings_key_path, key))
-            values_written();  // the key was removed meanwhile: a save writes nothing then
-        else if (registry_write_strings(key, pending.values))
+        // A key removed meanwhile (a setup's removal) takes the values with it: a save writes
+        // nothing then.
+        if (!registry_open_key(RegistryRoot::current_user, settings_key_path, key) ||
+            registry_write_strings(key, pending.values))
             values_written();
     }
 }
