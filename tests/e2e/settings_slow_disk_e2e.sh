@@ -3,7 +3,7 @@
 # so each write holds the store's lock for about 5 s): one presses F7 while the other confirms a
 # new speed in the Difficulty dialog. Both changes reach the store, no box appears, and neither
 # window stands still for the other copy's write (the seconds each waited are printed).
-# Usage: settings_slow_disk_e2e.sh KREISLA_BINARY SLOW_FSYNC_LIBRARY
+# Usage: settings_slow_disk_e2e.sh KREISLA_BINARY SLOW_FSYNC_LIBRARY   (E2E_FSYNC_MS: another fsync time)
 # SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 game=$(realpath "$1")
@@ -23,9 +23,9 @@ printf '%s\n' '; Registry store: local machine.' '[Software\Brimtide\Kreisla97\V
 now() { date +%s.%N; }
 stored() { sed -n "s/^\"$1\"=\"\(.*\)\"\$/\1/p" "$e2e_reg"; }
 
-LD_PRELOAD=$slow_fsync KREISLA_TEST_FSYNC_MS=2500 e2e_start_game
+LD_PRELOAD=$slow_fsync KREISLA_TEST_FSYNC_MS=${E2E_FSYNC_MS:-2500} e2e_start_game
 pid_f7=$game_pid wid_f7=$wid
-LD_PRELOAD=$slow_fsync KREISLA_TEST_FSYNC_MS=2500 e2e_start_game
+LD_PRELOAD=$slow_fsync KREISLA_TEST_FSYNC_MS=${E2E_FSYNC_MS:-2500} e2e_start_game
 pid_speed=$game_pid wid_speed=$wid
 
 e2e_key "$wid_speed" F6
