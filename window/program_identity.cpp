@@ -1,7 +1,7 @@
 // Tells the packaged copy of the game from a player's own: the packaged one is known to desktops
-// by its reverse-DNS id, keeps its files in the player's data home and reads the installed help.
-// A copy the setup installed keeps its installed name as class and app id (the setup writes
-// StartupWMClass to the same name), and its data directory.
+// by its reverse-DNS id and reads the installed help (where its files live, records/data_home
+// says). A copy the setup installed keeps its installed name as class and app id (the setup
+// writes StartupWMClass to the same name).
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/program_identity.h"
 
