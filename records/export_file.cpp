@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "platform/files/file_replace.h"
-#include "platform/files/file_system.h"
+#include "records/data_home.h"
 #include "records/settings.h"
 
-std::string export_file_path() { return file_join(settings.data_path, "highs.exp"); }
+std::string export_file_path() { return data_file_path("highs.exp"); }
 
 std::string export_file_bytes(std::string_view typed_name, int score, int level) {
     std::string out;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-// settings.data_path + "/highs.exp"
+// "highs.exp" in the data directory (data_file_path); empty when the copy has none.
 std::string export_file_path();
 
 // The file's exact bytes for a name as typed (Windows-1252, without the blanks that fill it to

@@ -10,6 +10,7 @@
 #include "platform/files/file_replace.h"
 #include "platform/files/file_system.h"
 #include "platform/dialogs/message_box.h"
+#include "records/data_home.h"
 #include "records/dialog_context.h"
 #include "records/game_text.h"
 #include "records/highscores.h"
@@ -110,13 +111,13 @@ std::string highscore_file_bytes(const HighscoreTable& table) {
     return out;
 }
 
-std::string highscore_file_path() { return file_join(settings.data_path, "highs.kla"); }
+std::string highscore_file_path() { return data_file_path("highs.kla"); }
 
 void load_highscores() {
     const std::string path = highscore_file_path();
     // What a copy killed in the middle of a save left beside the file.
     remove_abandoned_temporaries(path);
-    remove_abandoned_temporaries(file_join(settings.data_path, "highs.exp"));
+    remove_abandoned_temporaries(data_file_path("highs.exp"));
     for (int i = 0; i < highscore_rows; ++i)
         loaded_placeholders[i] = placeholder_entry(i);
     std::vector<HighscoreEntry> entries;

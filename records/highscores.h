@@ -53,7 +53,8 @@ HighscoreEntry placeholder_entry(int slot);
 
 // ---- The file -------------------------------------------------------------------------------
 
-// settings.data_path + "/highs.kla"
+// "highs.kla" in the data directory (data_file_path); empty when the copy has none, and then
+// nothing is read and every save fails.
 std::string highscore_file_path();
 // Fills the table from the highscore file, placeholder rows for missing lines, and sorts it.
 // A missing, unreadable or odd file is no error and shows nothing. Nothing is unsaved after it.

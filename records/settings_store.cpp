@@ -8,33 +8,57 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dialogs/message_box.h"
 #include "platform/files/file_lock.h"
 #include "platform/files/file_system.h"
 #include "platform/registry/registry.h"
 #include "platform/files/text_utf8.h"
+#include "platform/shell/shell_folders.h"
+#include "records/data_home.h"
+#include "records/dialog_context.h"
+#include "records/game_text.h"
 #include "records/number_field.h"
 #include "records/settings.h"
 #include "records/settings_keys.h"
 #include "records/settings_store.h"
+#include "resources/ids.h"
 
 namespace {
 
 using namespace settings_keys;
 
-// How long the writing of a start's defaults waits for another program's lock of the store.
-constexpr int pending_lock_wait_ms = 500;
+// How long a write while the game runs waits for another program's lock of the store: a copy on
+// a slow disk holds it for seconds, and the player's window must not stand still meanwhile. What
+// the lock keeps out waits for the next write, the last one at the shut-down.
+constexpr int live_lock_wait_ms = 200;
 
 // Values are read into a 260-byte buffer with its terminator: longer text counts as unreadable.
 constexpr std::size_t value_limit = 259;
 
-// What a start found missing in the store, to be written by write_pending_defaults().
-struct PendingDefaults {
-    bool marker = false;       // the installation marker key
+// What waits to be written: what a start found missing in the store, and the player's changes
+// that another program's lock kept out. Values hold the latest text of each name.
+struct PendingSettings {
+    bool marker = false;        // the installation marker key
     bool settings_key = false;  // the settings key, created with the values
     std::vector<RegistryString> values;
+    bool players_change = false;  // the values hold a new difficulty or language
 };
 
-PendingDefaults pending;
+PendingSettings pending;
+
+void note_value(const char* name, const std::string& text) {
+    for (RegistryString& value : pending.values)
+        if (value.name == name) {
+            value.value = text;
+            return;
+        }
+    pending.values.push_back({name, text});
+}
+
+void values_written() {
+    pending.values.clear();
+    pending.players_change = false;
+}
 
 bool read_value(const RegistryKey& key, const char* name, std::string& value) {
     return registry_read_string(key, name, value) && utf8_length(value) <= value_limit;
@@ -97,32 +121,69 @@ void bound_difficulty() {
     settings.handicap = std::clamp(settings.handicap, 2, 10);
 }
 
-void write_value(const char* name, const std::string& text) {
-    write_pending_defaults();  // a save of a first start would find no key yet
+// One transaction with whatever else waits: a first start's key is created with it.
+void write_pending_now() {
     RegistryKey key;
+    if (pending.marker && registry_create_key(RegistryRoot::local_machine, version_key_path, key))
+        pending.marker = false;
+    if (pending.settings_key) {
+        if (registry_create_key_with_strings(RegistryRoot::current_user, settings_key_path, pending.values, key)) {
+            pending.settings_key = false;
+            values_written();
+        }
+    } else if (!pending.values.empty()) {
+        // A key removed meanwhile (a setup's removal) takes the values with it: a save writes
+        // nothing then.
+        if (!registry_open_key(RegistryRoot::current_user, settings_key_path, key) ||
+            registry_write_strings(key, pending.values))
+            values_written();
+    }
+}
+
+// A player's moving from a setup's copy to the package keeps the language, the difficulty and the
+// window's place: the packaged copy's first start takes them from the setup's key, which it
+// never writes. The folder stays the setup copy's own.
+std::vector<RegistryString> setup_copys_values() {
+    std::vector<RegistryString> found;
+    registry_set_folder(settings_store_folder(GameCopy::own_folder));
+    RegistryKey key;
+    std::string value;
     if (registry_open_key(RegistryRoot::current_user, settings_key_path, key))
-        registry_write_string(key, name, text);
+        for (const char* name : {"Language", "Options", "LastPos"})
+            if (read_value(key, name, value))
+                found.push_back({name, value});
+    registry_set_folder(settings_store_folder(GameCopy::packaged));
+    return found;
+}
+
+void write_value(const char* name, const std::string& text, bool players_change) {
+    note_value(name, text);
+    pending.players_change = pending.players_change || players_change;
+    const ShortLockWaits short_waits(live_lock_wait_ms);
+    write_pending_now();
 }
 
 }  // namespace
 
 void read_settings() {
     read_settings_deferring_defaults();
-    write_pending_defaults();
+    write_pending_settings();
 }
 
-void read_settings_deferring_defaults(const std::string& own_data_path) {
-    pending = PendingDefaults{};
+void read_settings_deferring_defaults() {
+    pending = PendingSettings{};
     // What a program killed in the middle of a write left in the store's folder.
     registry_remove_abandoned_files();
-    const bool own = !own_data_path.empty();
+    const bool packaged = game_copy() == GameCopy::packaged;
     // getcwd gives no trailing slash but for the root itself, which is stored as "/", not as "".
     const std::string start_path = default_data_path();
-    settings.data_path = own ? own_data_path : start_path;
+    // The packaged copy's directory, or none (empty): never its start folder.
+    settings.data_path = packaged ? packaged_data_directory(shell_data_home()) : start_path;
     remove_trailing_slash(settings.data_path);
 
+    // No setup installed the packaged copy: the setup must not take any folder for its installation.
     RegistryKey marker;
-    pending.marker = !own && !registry_open_key(RegistryRoot::local_machine, version_key_path, marker);
+    pending.marker = !packaged && !registry_open_key(RegistryRoot::local_machine, version_key_path, marker);
 
     // A first start finds no key: the key is then created with the defaults in one write, and
     // a start that misses some values writes the missing ones in one write.
@@ -131,10 +192,24 @@ void read_settings_deferring_defaults(const std::string& own_data_path) {
     std::string value;
     pending.settings_key = !open;
     std::vector<RegistryString>& defaults = pending.values;
+    const std::vector<RegistryString> taken = packaged && !open ? setup_copys_values() : std::vector<RegistryString>{};
+    // A value of the key, or one taken over from a setup's copy, which is then written as a
+    // default is.
+    auto stored = [&](const char* name, std::string& text) {
+        if (open)
+            return read_value(key, name, text);
+        for (const RegistryString& v : taken)
+            if (v.name == name) {
+                text = v.value;
+                defaults.push_back(v);
+                return true;
+            }
+        return false;
+    };
 
     // An empty or relative stored path (written by an older start from a deleted directory, or
     // by hand) counts as unreadable: the default takes its place, in memory and in the store.
-    if (own) {
+    if (packaged) {
         // its data directory is not the store's to name
     } else if (open && read_value(key, "DataPath", value) && absolute_path(value))
         settings.data_path = value;
@@ -142,7 +217,7 @@ void read_settings_deferring_defaults(const std::string& own_data_path) {
         defaults.push_back({"DataPath", start_path});
     remove_trailing_slash(settings.data_path);
 
-    if (open && read_value(key, "Language", value)) {
+    if (stored("Language", value)) {
         // Only the exact text counts, up to a terminator stored with it.
         settings.german = std::string(value.c_str()) == "English" ? 0 : 1;
     } else {
@@ -150,7 +225,7 @@ void read_settings_deferring_defaults(const std::string& own_data_path) {
         settings.german = 1;
     }
 
-    if (open && read_value(key, "Options", value)) {
+    if (stored("Options", value)) {
         apply_options(value);
     } else {
         defaults.push_back({"Options", default_options});
@@ -158,7 +233,7 @@ void read_settings_deferring_defaults(const std::string& own_data_path) {
     }
     bound_difficulty();
 
-    if (open && read_value(key, "LastPos", value)) {
+    if (stored("LastPos", value)) {
         apply_last_pos(value);
     } else {
         defaults.push_back({"LastPos", default_last_pos});
@@ -166,34 +241,35 @@ void read_settings_deferring_defaults(const std::string& own_data_path) {
     }
 }
 
-void write_pending_defaults() {
+void write_pending_settings() {
     if (!pending.marker && !pending.settings_key && pending.values.empty())
         return;
     // Another program that keeps the store locked does not hold up the game: what could not be
-    // written stays noted for the next write, and a later start notes it again in any case.
-    const ShortLockWaits short_waits(pending_lock_wait_ms);
-    RegistryKey key;
-    if (pending.marker && registry_create_key(RegistryRoot::local_machine, version_key_path, key))
-        pending.marker = false;
-    if (pending.settings_key) {
-        if (registry_create_key_with_strings(RegistryRoot::current_user, settings_key_path, pending.values, key)) {
-            pending.settings_key = false;
-            pending.values.clear();
-        }
-    } else if (!pending.values.empty() && registry_open_key(RegistryRoot::current_user, settings_key_path, key) &&
-               registry_write_strings(key, pending.values)) {
-        pending.values.clear();
-    }
+    // written stays noted for the next write, and a later start notes a start's defaults again.
+    const ShortLockWaits short_waits(live_lock_wait_ms);
+    write_pending_now();
 }
 
 void save_options() {
-    write_value("Options", format_fields({settings.speed, settings.types, settings.dimensions, settings.mutants,
-                                          settings.handicap}));
+    write_value("Options",
+                format_fields({settings.speed, settings.types, settings.dimensions, settings.mutants, settings.handicap}),
+                true);
 }
 
-void save_language() { write_value("Language", settings.german ? "Deutsch" : "English"); }
+void save_language() { write_value("Language", settings.german ? "Deutsch" : "English", true); }
 
 void save_window_rect() {
+    // The last write, at the shut-down: it waits for another program's lock as long as the
+    // shut-down allows, and takes along every change that waits.
     const WindowRect& r = settings.window_rect;
-    write_value("LastPos", format_fields({r.left, r.top, r.right, r.bottom}));
+    note_value("LastPos", format_fields({r.left, r.top, r.right, r.bottom}));
+    write_pending_now();
+}
+
+bool settings_changes_unsaved() { return pending.players_change; }
+
+void warn_of_unsaved_settings() {
+    if (pending.players_change)
+        show_message_box(dialog_context.owner, game_text(IDS_SETTINGS_WRITE_FAILED), game_text(IDS_ERROR),
+                         MessageBoxKind::warning);
 }

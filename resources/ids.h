@@ -18,6 +18,7 @@ inline constexpr int IDS_NEXT_HIGHSCORE = 20;
 inline constexpr int IDS_READY_FOR_LEVEL = 22;
 inline constexpr int IDS_LEVEL_COMPLETED = 24;
 inline constexpr int IDS_PAUSED = 26;
+inline constexpr int IDS_SETTINGS_WRITE_FAILED = 28;
 inline constexpr int IDS_OPTIONS_END_GAME = 36;
 inline constexpr int IDS_EXPORT_FAILED = 38;
 

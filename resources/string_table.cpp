@@ -41,6 +41,8 @@ constexpr StringResource table[] = {
     {IDS_LEVEL_COMPLETED + 1, "Level completed !!!"},
     {IDS_PAUSED, "PAUSE ..."},
     {IDS_PAUSED + 1, "PAUSED ..."},
+    {IDS_SETTINGS_WRITE_FAILED, "Datei-Fehler: Die Einstellungen konnten nicht gespeichert werden !"},
+    {IDS_SETTINGS_WRITE_FAILED + 1, "File error: Settings could not be saved !"},
     {IDS_OPTIONS_END_GAME,
      "Das Verändern der Einstellungen beendet das Spiel !\nMöchtest Du die Optionen trotzdem  ändern ?"},
     {IDS_OPTIONS_END_GAME + 1, "Changing the options will stop the game !\nDo you want to change them anyway ?"},

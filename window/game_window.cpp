@@ -97,7 +97,7 @@ void BoardView::paintEvent(QPaintEvent* event) {
     // their waits for the disk, come after it.
     if (!painted_) {
         painted_ = true;
-        QTimer::singleShot(0, this, [] { write_pending_defaults(); });
+        QTimer::singleShot(0, this, [] { write_pending_settings(); });
     }
 }
 

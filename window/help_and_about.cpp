@@ -6,14 +6,15 @@
 
 #include "platform/dialogs/dialog.h"
 #include "platform/help/help_viewer.h"
+#include "records/data_home.h"
 #include "records/settings.h"
 #include "resources/about_template.h"
 #include "window/main_window.h"
 #include "window/program_identity.h"
 
 std::string help_file_path() {
-    return help_file_in(settings.data_path, settings.german ? "Kreisla.hlp" : "Whirlytiles.hlp", packaged_copy(),
-                        packaged_help_directory());
+    const char* name = settings.german ? "Kreisla.hlp" : "Whirlytiles.hlp";
+    return help_file_in(data_file_path(name), name, packaged_copy(), packaged_help_directory());
 }
 
 void show_help_contents() { open_help_contents(owner_window(), help_file_path()); }

@@ -3,8 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
-// data_path, a '/' unless it already ends in one, then "Kreisla.hlp" or "Whirlytiles.hlp"; the
-// packaged copy reads the installed file when its data directory has none.
+// "Kreisla.hlp" or "Whirlytiles.hlp" in the data directory (data_file_path); the packaged copy
+// reads the installed file when its data directory has none, or when it has no data directory.
 std::string help_file_path();
 void show_help_contents();
 void show_help_topic(const std::string& keyword);

@@ -7,11 +7,10 @@
 #include "platform/session/display_check.h"
 #include "platform/session/file_size_limit.h"
 #include "platform/drawing/gdi.h"
-#include "platform/registry/registry.h"
 #include "platform/session/standard_streams.h"
+#include "records/data_home.h"
 #include "records/highscores.h"
 #include "records/settings.h"
-#include "records/settings_keys.h"
 #include "records/settings_store.h"
 #include "window/creation.h"
 #include "window/main_window.h"
@@ -34,10 +33,11 @@ int main(int argc, char** argv) {
     QApplication::setPalette(classic_palette());
     QApplication::setFont(classic_font("MS Sans Serif", 8));
 
-    registry_set_folder(settings_keys::store_folder);
+    // The packaged copy keeps its files in the player's data home and its settings in a store of
+    // its own; every other copy keeps to the setup's key and its "DataPath".
+    settle_game_copy(packaged_copy() ? GameCopy::packaged : GameCopy::own_folder);
     // A first start writes its defaults once the window is painted (the board's first paint).
-    // The packaged copy keeps its files in the player's data home and stores no "DataPath".
-    read_settings_deferring_defaults(packaged_data_directory());
+    read_settings_deferring_defaults();
     load_highscores();
     apply_qt_language();
     if (!create_main_window() || main_window.destroyed)
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     if (main_window.destroyed)
         return 0;
     const int code = QApplication::exec();
-    write_pending_defaults();  // a window that was never painted
+    write_pending_settings();  // a window that was never painted
     // Qt 6.4's Wayland platform now and then hangs in its own teardown, waiting for its event
     // thread, and a logout would have to kill the game. Everything of ours is on disk by now.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {

@@ -1,19 +1,16 @@
 // Tells the packaged copy of the game from a player's own: the packaged one is known to desktops
-// by its reverse-DNS id, keeps its files in the player's data home and reads the installed help.
-// A copy the setup installed keeps its installed name as class and app id (the setup writes
-// StartupWMClass to the same name), and its data directory.
+// by its reverse-DNS id and reads the installed help (where its files live, records/data_home
+// says). A copy the setup installed keeps its installed name as class and app id (the setup
+// writes StartupWMClass to the same name).
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/program_identity.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileDevice>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QString>
 
 #include "platform/files/file_system.h"
-#include "platform/shell/shell_folders.h"
 #include "records/settings.h"
 
 #ifndef KREISLA_PACKAGED_PROGRAM
@@ -59,31 +56,9 @@ void apply_program_identity() {
     QGuiApplication::setDesktopFileName(name);
 }
 
-std::string own_data_directory(const std::string& data_home) {
-    if (data_home.empty() || data_home.front() != '/')
-        return {};
-    // Each missing level private to the player, as the data home's convention asks; levels that
-    // are there keep the modes the player gave them.
-    const QString target = QDir::cleanPath(QString::fromStdString(data_home) + QStringLiteral("/kreisla"));
-    const QFileDevice::Permissions owner_only =
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    QString level;
-    for (const QString& part : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        level += QLatin1Char('/') + part;
-        if (!QFileInfo(level).isDir() && !QDir().mkdir(level, owner_only))
-            return {};
-    }
-    return target.toStdString();
-}
-
-std::string packaged_data_directory() {
-    return packaged_copy() ? own_data_directory(shell_data_home()) : std::string();
-}
-
-std::string help_file_in(const std::string& data_path, const std::string& name, bool packaged,
+std::string help_file_in(const std::string& own, const std::string& name, bool packaged,
                          const std::string& installed_dir) {
-    std::string own = file_join(data_path, name);
-    if (!packaged || file_exists(own))
+    if (!packaged || (!own.empty() && file_exists(own)))
         return own;
     return file_join(installed_dir, name);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Which copy of the game is running, and the name under which desktops know it: its X11 class
-// and its Wayland app id, its data directory and where its help files are found.
+// and its Wayland app id, and where its help files are found.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <string>
 
@@ -23,16 +23,10 @@ bool packaged_copy();
 // first window is shown.
 void apply_program_identity();
 
-// The data directory of the packaged copy: "kreisla" in the player's data home, made (mode 0700,
-// with the data home if that is missing too) when it is not there. Empty for every other copy,
-// whose data directory stays its start directory or "DataPath", and when no home can be found.
-std::string packaged_data_directory();
-// "kreisla" in DATA_HOME, made as above; empty when it is missing and cannot be made.
-std::string own_data_directory(const std::string& data_home);
-
-// Where the help file NAME is read from: the data directory; for the packaged copy the help files
-// installed with it (INSTALLED_DIR) when the data directory holds none of that name.
-std::string help_file_in(const std::string& data_path, const std::string& name, bool packaged,
+// Where the help file NAME is read from: OWN, the file of that name in the data directory
+// (data_file_path); for the packaged copy the help files installed with it (INSTALLED_DIR) when
+// there is no such file or no data directory (OWN empty).
+std::string help_file_in(const std::string& own, const std::string& name, bool packaged,
                          const std::string& installed_dir);
 // The installed help files' directory of the packaged copy.
 std::string packaged_help_directory();

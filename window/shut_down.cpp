@@ -11,6 +11,7 @@
 #include "platform/files/file_lock.h"
 #include "records/highscores.h"
 #include "records/settings.h"
+#include "records/settings_store.h"
 #include "window/main_window.h"
 
 namespace {
@@ -30,9 +31,10 @@ void destroy_main_window() {
     release_board();
     // A logout gives a program a few seconds: the store's and the highscore file's locks are
     // waited for that long in all, and what another program's lock kept out stays unwritten
-    // (the highscores with their warning).
+    // (the highscores and a new difficulty or language with their warnings).
     limit_lock_waits(shutdown_lock_wait_ms);
     save_window_rect();
+    warn_of_unsaved_settings();
     save_highscores_at_exit();
     if (main_window.window) {
         auto* layout = static_cast<QVBoxLayout*>(main_window.window->layout());

@@ -56,10 +56,10 @@ e2e_forget "$game_pid"
 # setup finds no installation anywhere.
 home_after=$(ls -A "$HOME" | sort | tr '\n' ' ')
 [[ $home_after == "$home_before" ]] || e2e_fail "the home gained files: '$home_before' became '$home_after'"
-registry=$XDG_CONFIG_HOME/Brimtide/registry
+registry=$XDG_CONFIG_HOME/kreisla
 grep -q '"Language"' "$registry/current_user.txt" || e2e_fail "no settings were stored"
 ! grep -q DataPath "$registry/current_user.txt" || e2e_fail "a DataPath was stored: $(grep DataPath "$registry/current_user.txt")"
-! grep -qs Kreisla97 "$registry/local_machine.txt" || e2e_fail "an installation marker was stored"
+! grep -rqs 'V1.00' "$XDG_CONFIG_HOME" || e2e_fail "an installation marker was stored"
 
 # The readme is the packaged copy's own: no setup to run, and this copy's files where it has just
 # kept them; the manual page points to it.

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/file_lock.h"
 #include "platform/registry/registry.h"
 #include "records/settings_store.h"
 #include "tests/support/registry_listing.h"
@@ -142,10 +143,10 @@ TEST(records_settings, DefaultsWrittenLaterGiveTheSameStore) {
         EXPECT_EQ(settings.german, 1);
         EXPECT_EQ(settings.dimensions, 21);
         EXPECT_EQ(renamed_to, std::vector<std::string>{}) << "nothing written yet";
-        write_pending_defaults();
+        write_pending_settings();
         EXPECT_EQ(renamed_to.size(), 2u);
         renamed_to.clear();
-        write_pending_defaults();
+        write_pending_settings();
         EXPECT_EQ(renamed_to, std::vector<std::string>{}) << "written once";
 
         const std::string deferred = read_bytes(file);
@@ -391,7 +392,7 @@ TEST(records_settings, DefaultsThatMeetALockedStoreAreWrittenByTheNextSave) {
     auto held = std::make_unique<QLockFile>(QString::fromStdString(registry_file_path(RegistryRoot::current_user) + ".lock"));
     ASSERT_TRUE(held->tryLock(0));
     const auto started = std::chrono::steady_clock::now();
-    write_pending_defaults();
+    write_pending_settings();
     const auto waited = std::chrono::steady_clock::now() - started;
     EXPECT_LT(waited, std::chrono::milliseconds(1500)) << "the game stands still no longer than that";
     EXPECT_EQ(stored("Language"), "<absent>");
@@ -402,4 +403,46 @@ TEST(records_settings, DefaultsThatMeetALockedStoreAreWrittenByTheNextSave) {
     EXPECT_EQ(stored("LastPos"), "00020,00030,00410,00496");
     EXPECT_EQ(stored("Language"), "Deutsch");
     EXPECT_EQ(stored("Options"), "00001,00003,00021,00001,00005");
+}
+
+// Another copy on a slow disk holds the store's lock for seconds: a new difficulty or language
+// waits only briefly for it and is kept, the next write takes it along, and one still unwritten
+// after the shut-down's last write is what the player is warned of.
+TEST(records_settings, ChangesThatMeetALockedStoreAreKeptForTheNextWrite) {
+    TempHome home;
+    start();
+    const QString lock_file = QString::fromStdString(registry_file_path(RegistryRoot::current_user) + ".lock");
+    auto held = std::make_unique<QLockFile>(lock_file);
+    ASSERT_TRUE(held->tryLock(0));
+    const auto started = std::chrono::steady_clock::now();
+    settings.speed = 3;
+    save_options();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500))
+        << "the window stands still no longer than that";
+    EXPECT_EQ(stored("Options"), "00001,00003,00021,00001,00005");
+    EXPECT_TRUE(settings_changes_unsaved());
+    held.reset();
+
+    settings.german = 0;
+    save_language();
+    EXPECT_EQ(stored("Options"), "00003,00003,00021,00001,00005") << "taken along by the next write";
+    EXPECT_EQ(stored("Language"), "English");
+    EXPECT_FALSE(settings_changes_unsaved());
+
+    // The shut-down's last write, while the lock is still held when its time is up.
+    held = std::make_unique<QLockFile>(lock_file);
+    ASSERT_TRUE(held->tryLock(0));
+    settings.speed = 2;
+    save_options();
+    {
+        const ShortLockWaits shut_down_time_up(50);
+        settings.window_rect = WindowRect{20, 30, 410, 496};
+        save_window_rect();
+    }
+    EXPECT_TRUE(settings_changes_unsaved());
+    held.reset();
+    save_window_rect();  // a later write finds the lock free
+    EXPECT_EQ(stored("Options"), "00002,00003,00021,00001,00005");
+    EXPECT_EQ(stored("LastPos"), "00020,00030,00410,00496");
+    EXPECT_FALSE(settings_changes_unsaved());
 }

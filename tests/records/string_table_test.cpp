@@ -46,7 +46,7 @@ TEST(records_string_table, TextsAreExact) {
 TEST(records_string_table, EveryNamedTextHasBothLanguagesAndNothingElseIsThere) {
     const int named[] = {IDS_PRODUCT, IDS_SCORE, IDS_BONUS, IDS_NO_MEMORY, IDS_ERROR,
                          IDS_NO_TIMER, IDS_GAME_OVER, IDS_WRITE_FAILED, IDS_EMPTY_ENTRY,
-                         IDS_NEXT_HIGHSCORE, IDS_READY_FOR_LEVEL, IDS_LEVEL_COMPLETED, IDS_PAUSED,
+                         IDS_NEXT_HIGHSCORE, IDS_READY_FOR_LEVEL, IDS_LEVEL_COMPLETED, IDS_PAUSED, IDS_SETTINGS_WRITE_FAILED,
                          IDS_OPTIONS_END_GAME, IDS_EXPORT_FAILED};
     int present = 0;
     for (int id : named) {
@@ -57,6 +57,6 @@ TEST(records_string_table, EveryNamedTextHasBothLanguagesAndNothingElseIsThere) 
     for (int id = -1; id < 200; ++id)
         present += string_resource(id) != nullptr;
     EXPECT_EQ(present, 2 * static_cast<int>(std::size(named)));
-    for (int id : {0, 7, 28, 29, 30, 31, 32, 33, 34, 35, 40})
+    for (int id : {0, 7, 30, 31, 32, 33, 34, 35, 40})
         EXPECT_EQ(string_resource(id), nullptr) << id;
 }

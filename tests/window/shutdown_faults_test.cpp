@@ -1,12 +1,16 @@
 // The real main window's shut-down when its data directory has become read-only.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QLockFile>
 #include <QMessageBox>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/files/file_lock.h"
 #include "platform/registry/registry.h"
+#include "resources/ids.h"
+#include "window/commands.h"
 #include "tests/support/fault_injection.h"
 #include "tests/window/window_fixture.h"
 
@@ -70,4 +74,31 @@ TEST_F(window_shutdown_faults, ReadOnlyDataDirectoryAtExitWarnsAndKeepsTheOldFil
     ASSERT_TRUE(registry_open_key(RegistryRoot::current_user, "Software\\Brimtide\\Kreisla97", key));
     ASSERT_TRUE(registry_read_string(key, "LastPos", last_pos));
     EXPECT_EQ(last_pos.substr(0, 12), "00040,00050,") << "the rectangle is saved all the same";
+}
+
+// Another copy keeps the settings store locked from F7 until past the shut-down's last write: the
+// new language is never written, and the player is told so, once, at the end.
+TEST_F(window_shutdown_faults, ALanguageALockKeptOutToTheEndIsWarnedOf) {
+    QLockFile held(QString::fromStdString(registry_file_path(RegistryRoot::current_user) + ".lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    dispatch_command(IDM_LANGUAGE);
+    ASSERT_EQ(settings.german, 0);
+    std::vector<std::string> shown;
+    check_modal("the settings warning", [&](QWidget* modal) {
+        shown.push_back(modal->windowTitle().toStdString());
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            shown.push_back(box->text().toStdString());
+    });
+    {
+        const ShortLockWaits shut_down_time_up(100);
+        close();
+    }
+    EXPECT_TRUE(main_window.destroyed);
+    EXPECT_EQ(shown, (std::vector<std::string>{"An error occured !", "File error: Settings could not be saved !"}));
+    held.unlock();
+    RegistryKey key;
+    std::string language;
+    ASSERT_TRUE(registry_open_key(RegistryRoot::current_user, "Software\\Brimtide\\Kreisla97", key));
+    ASSERT_TRUE(registry_read_string(key, "Language", language));
+    EXPECT_EQ(language, "Deutsch");
 }
