@@ -269,7 +269,7 @@ void save_window_rect() {
 bool settings_changes_unsaved() { return pending.players_change; }
 
 void warn_of_unsaved_settings() {
-    if (pending.players_change)
+    if (settings_changes_unsaved())
         show_message_box(dialog_context.owner, game_text(IDS_SETTINGS_WRITE_FAILED), game_text(IDS_ERROR),
                          MessageBoxKind::warning);
 }

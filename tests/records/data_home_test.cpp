@@ -16,6 +16,7 @@
 #include "records/settings.h"
 #include "records/settings_store.h"
 #include "tests/support/fault_injection.h"
+#include "tests/support/highscore_table.h"
 #include "tests/support/temp_home.h"
 
 namespace fs = std::filesystem;
