@@ -11,6 +11,7 @@
 #   layout            where the board sits, which pixels are which cells; pure geometry
 #   main_window       the MainWindow record: the top-level window, the client area, what they own
 #   board_painter     palette, block shapes, the board's paint       (layout, main_window)
+#   accessibility     what a screen reader reads: board cells, names (layout, main_window)
 #   status            status bar texts, title line, preview          (board_painter, main_window)
 #   invalidation      cells and the client area marked for repaint   (layout, main_window)
 #   sounds            the three sounds
@@ -33,7 +34,7 @@
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 
-window_order=(layout main_window board_painter status invalidation sounds timer_and_close translation
+window_order=(layout main_window board_painter accessibility status invalidation sounds timer_and_close translation
               program_identity results services help_and_about difficulty shut_down session_end commands
               game_window creation main)
 declare -A window_rank=()

@@ -13,6 +13,7 @@ packages=(
   desktop-file-utils qt6-translations-l10n
   openbox wmctrl libglib2.0-bin dex qt6-wayland weston
   sway wtype grim python3
+  at-spi2-core python3-pyatspi
   clang libclang-rt-14-dev clang-tidy
 )
 

@@ -11,11 +11,15 @@
 
 #include "engine/engine.h"
 #include "platform/drawing/gdi.h"
+#include "platform/accessibility/status_bar_accessible.h"
 #include "platform/drawing/status_bar.h"
 #include "records/dialog_context.h"
 #include "records/game_text.h"
 #include "records/highscores.h"
+#include "records/settings.h"
+#include "resources/reader_texts.h"
 #include "resources/ids.h"
+#include "window/accessibility.h"
 #include "window/board_painter.h"
 #include "window/main_window.h"
 
@@ -81,6 +85,8 @@ void create_game_status_bar() {
     main_window.preview->fill(button_face_colour());
     fit_preview_to(bar->devicePixelRatioF());
     set_status_owner_draw(*bar, 2, draw_preview);
+    set_status_part_accessible(
+        *bar, 2, [] { return reader_text(ReaderText::next_piece, settings.german); }, next_piece_description);
     title_has_highscore = false;
     title_refresh_pending = false;
     dialog_context.table_changed = refresh_title_later;
@@ -129,8 +135,10 @@ void set_title_text() {
 }
 
 void redraw_next_piece() {
-    if (bar && !main_window.destroyed)
+    if (bar && !main_window.destroyed) {
         bar->update();
+        announce_status_part(*bar, 2);
+    }
 }
 
 void draw_preview_bitmap() {
