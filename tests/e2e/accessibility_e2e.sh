@@ -81,7 +81,12 @@ for lang in de en; do
   bar=$(grep -oE "[^|]*$flying" <<<"$rows" | sed 's/^ *//' || true)
   [[ $(grep -cE "^$blocks$flying$" <<<"$bar") == 3 ]] || e2e_fail "$lang: the flying bar reads '$bar'"
   grep -qE "($shapes)$mutant" <<<"$rows" || e2e_fail "$lang: no cell reads as a mutant"
-  [[ $(reader cell "$game_pid" "$board" 0 0) == "$empty" ]] || e2e_fail "$lang: the corner cell does not read '$empty'"
+  # One cell by its row and column, as a reader's table commands reach it: the first flying
+  # one, on the centre row or column the bar flies along.
+  read -r r c < <(awk -F' [|] ' -v f="$flying" '{ for (i = 1; i <= NF; i++) if (index($i, f)) { print NR - 1, i - 1; exit } }' <<<"$rows")
+  cell=$(reader cell "$game_pid" "$board" "${r:-0}" "${c:-0}")
+  [[ $cell =~ ^$blocks$flying$ && ($r == 10 || $c == 10) ]] || e2e_fail "$lang: cell (${r:-?}, ${c:-?}) reads '$cell'"
+  grep -qE "(^|[|] )$empty( [|]|$)" <<<"$rows" || e2e_fail "$lang: no cell reads '$empty'"
 
   # A drop lands the bar: the reader is told of the new bonus and reads the score, both
   # without being flooded.
