@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,15 +64,21 @@ void attach_table_for_readers(Dialog& dialog) {
         return column < 0 || column > 3 ? QString()
                                         : QString::fromUtf8((english ? english_headings : german_headings)[column]);
     };
-    m.cell = [fields](int row, int column) {
+    // The field of a cell in columns 1 to 3; the rank has none.
+    const auto field = [fields](int row, int column) -> const QWidget* {
+        if (row < 0 || row >= highscore_rows || column < 1 || column > 3)
+            return nullptr;
+        return fields[static_cast<std::size_t>(row) * 3 + static_cast<std::size_t>(column - 1)].data();
+    };
+    m.cell = [field](int row, int column) {
         if (column == 0)
             return QString::number(row + 1);
-        const auto* edit = qobject_cast<const QLineEdit*>(fields[static_cast<std::size_t>(row * 3 + column - 1)].data());
+        const auto* edit = qobject_cast<const QLineEdit*>(field(row, column));
         return edit ? edit->text().trimmed() : QString();
     };
-    m.cell_rect = [fields, area](int row, int column) {
-        const QWidget* w = fields[static_cast<std::size_t>(row * 3 + std::max(column - 1, 0))].data();
-        return w && column > 0 ? w->geometry().translated(-area.topLeft()) : QRect();
+    m.cell_rect = [field, area](int row, int column) {
+        const QWidget* w = field(row, column);
+        return w ? w->geometry().translated(-area.topLeft()) : QRect();
     };
     attach_accessible_table(dialog_window(dialog), area, std::move(m));
 }
