@@ -82,9 +82,11 @@ QAccessibleInterface* client_factory(const QString&, QObject* object) {
         return nullptr;
     if (object == static_cast<QObject*>(main_window.client))
         return new ClientInterface(main_window.client);
-    // The top-level window reads as a window with its title, as a reader expects of a frame.
-    if (object == static_cast<QObject*>(main_window.window))
-        return new QAccessibleWidget(main_window.window, QAccessible::Window);
+    // The program's plain top-level widgets (the main window, the help window) read as windows
+    // with their titles, as a reader expects of a frame; Qt makes them nameless fillers.
+    if (object->isWidgetType() && static_cast<QWidget*>(object)->isWindow() &&
+        object->metaObject() == &QWidget::staticMetaObject)
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     return nullptr;
 }
 

@@ -2,8 +2,9 @@
 # The game as a screen reader reads it over AT-SPI, in German and in English: the score after
 # New Game and after a landing, the pause text, the next piece in words, the board's cells and
 # the flying bar's, menu items without their shortcut column, the game-over box as an alert,
-# the name field's label and the highscore table's rows after a result.
-# Usage: accessibility_e2e.sh KREISLA_BINARY
+# the name field's label and the highscore table's rows after a result; before the game, the
+# About box's texts and the help's text.
+# Usage: accessibility_e2e.sh KREISLA_BINARY HELP_DIRECTORY
 # SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -35,11 +36,11 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 reader() { as_user /usr/bin/python3 "$reader_py" "$@" 2>>"$root/reader.log"; }
 tree() { reader tree "$game_pid"; }
-# The name of the object of ROLE whose name matches the extended pattern, waiting up to 5 s.
+# The name of the object whose role and name match the extended patterns, waiting up to 5 s.
 named() {
   local role=$1 pattern=$2 _ line
   for _ in $(seq 25); do
-    line=$(tree | awk -F'\t' -v r="$role" -v p="$pattern" '$2 == r && $3 ~ p { print $3; exit }')
+    line=$(tree | awk -F'\t' -v r="^($role)\$" -v p="$pattern" '$2 ~ r && $3 ~ p { print $3; exit }')
     [[ -n $line ]] && { echo "$line"; return 0; }
     sleep 0.2
   done
@@ -50,18 +51,37 @@ described() { tree | awk -F'\t' -v n="$1" '$3 == n { print $4; exit }'; }
 
 for lang in de en; do
   if [[ $lang == de ]]; then
-    product="Kreisla '97" score=Punkte: paused="PAUSE ..." board="Spielfeld 21 × 21" next="Nächster Stein" flying=", fliegt"
+    product="Kreisla '97" help_title="Kreisla '97 – Hilfe" help_words="ein Knobelspiel"
+    score=Punkte: paused="PAUSE ..." board="Spielfeld 21 × 21" next="Nächster Stein" flying=", fliegt"
     mutant=", Mutant" empty=leer shapes="Kugel|Würfel|Pyramide" item="menu item	Neues Spiel		F2"
     over="Spiel - Ende" field="Du hast einen neuen HighScore" blocks="(rot|blau|grün|gelb|violett|türkis)(e|er) (Kugel|Würfel|Pyramide)"
   else
-    product="Whirlytiles '97" score=Score: paused="PAUSED ..." board="Board 21 × 21" next="Next piece" flying=", flying"
+    product="Whirlytiles '97" help_title="Whirlytiles '97 – Help" help_words="a tile puzzle for one player"
+    score=Score: paused="PAUSED ..." board="Board 21 × 21" next="Next piece" flying=", flying"
     mutant=", mutant" empty=empty shapes="ball|cube|pyramid" item="menu item	New Game		F2"
     over="End of Game" field="You reached a new HighScore" blocks="(red|blue|green|yellow|violet|cyan) (ball|cube|pyramid)"
   fi
   e2e_seed_table
   e2e_start_game
-  named "frame" "'97" >/dev/null || e2e_stop "$lang: the game is not in the accessible tree ($(tail -n 2 "$root/reader.log"))"
+  named "frame|filler" "'97" >/dev/null || e2e_stop "$lang: the game is not in the accessible tree ($(tail -n 2 "$root/reader.log"))"
+  named frame "'97" >/dev/null || e2e_fail "$lang: the game's window does not read as a frame"
   [[ $lang == de ]] || p_key F7
+  # Before a game: the About box's texts and the help's text.
+  p_key shift+F1
+  about=$(p_new_window "$wid") || e2e_fail "$lang: no About box"
+  named label "Version 1\.00" >/dev/null || e2e_fail "$lang: the About box has no label with its version"
+  e2e_key "$about" Return
+  p_window_gone "$about" || e2e_fail "$lang: the About box stayed open"
+  p_key F1
+  help=$(p_new_window "$wid") || e2e_fail "$lang: no help window"
+  text=""
+  for _ in $(seq 25); do
+    text=$(reader text "$game_pid" "$help_title") && break
+    sleep 0.2
+  done
+  [[ $text == *"$help_words"* ]] || e2e_fail "$lang: the help reads '${text:0:80}'"
+  e2e_key "$help" Escape
+  p_window_gone "$help" || e2e_fail "$lang: the help window stayed open"
   [[ $(tree) == *"$item"* ]] || e2e_fail "$lang: no menu item reads '$item': $(tree | grep 'menu item' | head -n 3 | tr '\n' ' ')"
 
   p_key F2

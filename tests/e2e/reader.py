@@ -5,6 +5,7 @@
 #   reader.py cell PID NAME R C    the name of cell (R, C) of the table whose name starts with NAME
 #   reader.py rows PID NAME        every row of that table, its cells' names joined by " | "
 #   reader.py events PID SECONDS   the name and description changes the program sends meanwhile
+#   reader.py text PID NAME        the text of the first object with text under the window NAME
 # SPDX-License-Identifier: GPL-3.0-or-later
 import sys
 
@@ -64,6 +65,21 @@ def find_table(acc, prefix):
     return None
 
 
+def first_text(acc):
+    try:
+        text = acc.queryText()
+        if text.characterCount > 0 and acc.getRoleName() not in ("push button", "frame", "filler"):
+            return text.getText(0, -1)
+    except NotImplementedError:
+        pass
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        found = first_text(child) if child is not None else None
+        if found is not None:
+            return found
+    return None
+
+
 def main():
     command, pid = sys.argv[1], int(sys.argv[2])
     app = app_of(pid)
@@ -92,6 +108,15 @@ def main():
                                                "object:property-change:accessible-description")
         threading.Timer(float(sys.argv[3]), pyatspi.Registry.stop).start()
         pyatspi.Registry.start()
+        return 0
+    if command == "text":
+        window = next((app.getChildAtIndex(i) for i in range(app.childCount)
+                       if (app.getChildAtIndex(i).name or "").startswith(sys.argv[3])), None)
+        text = first_text(window) if window is not None else None
+        if text is None:
+            print(f"no text under a window named {sys.argv[3]}", file=sys.stderr)
+            return 1
+        print(clean(text))
         return 0
     table = find_table(app, sys.argv[3])
     if table is None:

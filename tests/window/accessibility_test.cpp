@@ -61,7 +61,9 @@ TEST_F(AccessibilityTest, BoardIsATableOfCellsNamedByTheirBlocks) {
     std::fill(board.blocks.begin(), board.blocks.end(), 0);
     std::fill(board.mutants.begin(), board.mutants.end(), 0);
     const int n = board.n;
-    const auto at = [n](int column, int row) { return static_cast<std::size_t>(row) * static_cast<std::size_t>(n) + static_cast<std::size_t>(column); };
+    const auto at = [n](int column, int row) {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(n) + static_cast<std::size_t>(column);
+    };
     board.blocks[at(7, 3)] = 4;  // a blue ball, a mutant
     board.mutants[at(7, 3)] = 1;
     board.blocks[at(0, 12)] = -9;  // marked inside a landing: still the green pyramid
