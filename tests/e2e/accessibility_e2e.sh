@@ -103,8 +103,8 @@ for lang in de en; do
   grep -qE "($shapes)$mutant" <<<"$rows" || e2e_fail "$lang: no cell reads as a mutant"
   # One cell by its row and column, as a reader's table commands reach it: the first flying
   # one, on the centre row or column the bar flies along.
-  read -r r c < <(awk -F' [|] ' -v f="$flying" '{ for (i = 1; i <= NF; i++) if (index($i, f)) { print NR - 1, i - 1; exit } }' <<<"$rows")
-  cell=$(reader cell "$game_pid" "$board" "${r:-0}" "${c:-0}")
+  read -r r c < <(awk -F' [|] ' -v f="$flying" '{ for (i = 1; i <= NF; i++) if (index($i, f)) { print NR - 1, i - 1; exit } }' <<<"$rows") || true
+  cell=$(reader cell "$game_pid" "$board" "${r:-0}" "${c:-0}") || true
   [[ $cell =~ ^$blocks$flying$ && ($r == 10 || $c == 10) ]] || e2e_fail "$lang: cell (${r:-?}, ${c:-?}) reads '$cell'"
   grep -qE "(^|[|] )$empty( [|]|$)" <<<"$rows" || e2e_fail "$lang: no cell reads '$empty'"
 
