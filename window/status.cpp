@@ -85,8 +85,16 @@ void create_game_status_bar() {
     main_window.preview->fill(button_face_colour());
     fit_preview_to(bar->devicePixelRatioF());
     set_status_owner_draw(*bar, 2, draw_preview);
+    // The blocks go into the name as well: a reader that speaks the status bar speaks its
+    // parts' names and leaves descriptions for a closer look.
     set_status_part_accessible(
-        *bar, 2, [] { return reader_text(ReaderText::next_piece, settings.german); }, next_piece_description);
+        *bar, 2,
+        [] {
+            const std::string blocks = next_piece_description();
+            const std::string name = reader_text(ReaderText::next_piece, settings.german);
+            return blocks.empty() ? name : name + ": " + blocks;
+        },
+        next_piece_description);
     title_has_highscore = false;
     title_refresh_pending = false;
     dialog_context.table_changed = refresh_title_later;

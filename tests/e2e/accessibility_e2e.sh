@@ -47,7 +47,8 @@ named() {
   return 1
 }
 bar_flies() { [[ $(reader rows "$game_pid" "$board") == *"$flying"* ]]; }
-described() { tree | awk -F'\t' -v n="$1" '$3 == n { print $4; exit }'; }
+# The description of the object whose name is NAME or begins with "NAME: ".
+described() { tree | awk -F'\t' -v n="$1" '$3 == n || index($3, n ": ") == 1 { print $4; exit }'; }
 
 for lang in de en; do
   if [[ $lang == de ]]; then
@@ -93,7 +94,8 @@ for lang in de en; do
   named label "^${paused//./\\.}\$" >/dev/null || e2e_fail "$lang: the pause text does not read '$paused'"
   description=$(described "$next")
   [[ $description =~ ^$blocks,\ $blocks,\ $blocks\;\ [a-z\ ]+$ ]] ||
-    e2e_fail "$lang: the next piece reads '$description'"
+    e2e_fail "$lang: the next piece is described as '$description'"
+  [[ $(tree) == *"	$next: $description	"* ]] || e2e_fail "$lang: the next piece's name does not say its blocks"
 
   # Paused, the board holds still: the flying bar is three cells of one line, a mutant is
   # somewhere and the corners are empty.

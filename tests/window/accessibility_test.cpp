@@ -36,13 +36,15 @@ TEST_F(AccessibilityTest, StatusBarReadsItsTextsAndTheNextPieceInWordsInBothLang
     EXPECT_EQ(name_of(status_part(0)).toStdString(), "Punkte: 0");
     EXPECT_EQ(name_of(status_part(1)).toStdString(), part(1));
     ASSERT_NE(status_part(2), nullptr);
-    EXPECT_EQ(status_part(2)->text(QAccessible::Name).toStdString(), "Nächster Stein");
+    EXPECT_EQ(status_part(2)->text(QAccessible::Name).toStdString(),
+              "Nächster Stein: rote Kugel, blauer Würfel, türkise Pyramide; nach links");
     EXPECT_EQ(status_part(2)->text(QAccessible::Description).toStdString(),
               "rote Kugel, blauer Würfel, türkise Pyramide; nach links");
     dispatch_command(IDM_PAUSE);
     EXPECT_EQ(name_of(status_part(0)).toStdString(), "PAUSE ...");
     dispatch_command(IDM_LANGUAGE);
-    EXPECT_EQ(status_part(2)->text(QAccessible::Name).toStdString(), "Next piece");
+    EXPECT_EQ(status_part(2)->text(QAccessible::Name).toStdString(),
+              "Next piece: red ball, blue cube, cyan pyramid; to the left");
     EXPECT_EQ(status_part(2)->text(QAccessible::Description).toStdString(),
               "red ball, blue cube, cyan pyramid; to the left");
     EXPECT_EQ(name_of(status_part(0)).toStdString(), "Score: 0");
