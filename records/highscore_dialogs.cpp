@@ -3,9 +3,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/highscore_dialogs.h"
 
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/accessibility/accessible_table.h"
 #include "platform/dialogs/dialog.h"
 #include "records/dialog_context.h"
 #include "records/game_text.h"
@@ -36,10 +41,53 @@ void fill_table_dialog(Dialog& dialog) {
     }
 }
 
+// The table's four columns as a reader finds them: rank, name, score and level, read from the
+// fields the dialog shows, so that an import is read at once.
+void attach_table_for_readers(Dialog& dialog) {
+    std::vector<QPointer<QWidget>> fields;  // row by row: name, score, level
+    QRect area;
+    for (int k = 0; k < highscore_rows; ++k)
+        for (int first : {IDC_RANK_NAME_FIRST, IDC_RANK_SCORE_FIRST, IDC_RANK_LEVEL_FIRST}) {
+            QWidget* w = dialog_control(dialog, first + k);
+            fields.emplace_back(w);
+            if (w)
+                area |= w->geometry();
+        }
+    AccessibleTableModel m;
+    const bool english = settings.german == 0;
+    m.name = [] { return QString::fromStdString(game_text(IDS_PRODUCT)); };
+    m.rows = [] { return highscore_rows; };
+    m.columns = [] { return 4; };
+    m.column_header = [english](int column) {
+        static const char* const german_headings[] = {"Platz", "Name", "Punkte", "Level"};
+        static const char* const english_headings[] = {"Rank", "Name", "Score", "Level"};
+        return column < 0 || column > 3 ? QString()
+                                        : QString::fromUtf8((english ? english_headings : german_headings)[column]);
+    };
+    // The field of a cell in columns 1 to 3; the rank has none.
+    const auto field = [fields](int row, int column) -> const QWidget* {
+        if (row < 0 || row >= highscore_rows || column < 1 || column > 3)
+            return nullptr;
+        return fields[static_cast<std::size_t>(row) * 3 + static_cast<std::size_t>(column - 1)].data();
+    };
+    m.cell = [field](int row, int column) {
+        if (column == 0)
+            return QString::number(row + 1);
+        const auto* edit = qobject_cast<const QLineEdit*>(field(row, column));
+        return edit ? edit->text().trimmed() : QString();
+    };
+    m.cell_rect = [field, area](int row, int column) {
+        const QWidget* w = field(row, column);
+        return w ? w->geometry().translated(-area.topLeft()) : QRect();
+    };
+    attach_accessible_table(dialog_window(dialog), area, std::move(m));
+}
+
 bool table_procedure(Dialog& dialog, DialogMessage message, int id) {
     switch (message) {
     case DialogMessage::init:
         fill_table_dialog(dialog);
+        attach_table_for_readers(dialog);
         return true;
     case DialogMessage::command:
         if (id == IDC_OK || id == IDC_CANCEL) {

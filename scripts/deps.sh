@@ -15,6 +15,8 @@ packages=(
   sway wtype grim python3
   # the end-to-end tests' session bus; with dbus-x11 a program that missed it would autolaunch one
   dbus-daemon dbus-x11
+  # what a screen reader reads the game through (the accessibility tests)
+  at-spi2-core python3-pyatspi
   clang libclang-rt-14-dev clang-tidy
 )
 

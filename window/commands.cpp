@@ -22,6 +22,7 @@
 #include "window/difficulty.h"
 #include "window/help_and_about.h"
 #include "window/main_window.h"
+#include "window/status.h"
 #include "window/translation.h"
 
 namespace {
@@ -123,6 +124,7 @@ void switch_language() {
     show_score();
     show_title();
     install_menu();
+    redraw_next_piece();  // its description is in the language too
 }
 
 bool dispatch_command(int id) {

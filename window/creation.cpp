@@ -16,6 +16,7 @@
 #include "records/settings.h"
 #include "resources/asset_paths.h"
 #include "resources/ids.h"
+#include "window/accessibility.h"
 #include "window/board_painter.h"
 #include "window/commands.h"
 #include "window/game_window.h"
@@ -49,6 +50,7 @@ QRect on_some_screen(QRect r) {
 
 bool create_main_window() {
     apply_program_identity();  // before the window exists: Qt reads the class at its creation
+    install_game_accessibility();
     auto* w = new GameWindow;
     main_window.window = w;
     w->setWindowTitle(QString::fromStdString(load_text(IDS_PRODUCT)));

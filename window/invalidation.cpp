@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "engine/engine.h"
+#include "window/accessibility.h"
 #include "window/layout.h"
 #include "window/main_window.h"
 
@@ -27,11 +29,13 @@ void invalidate_cell_range(int c0, int r0, int c1, int r1, bool erase) {
         return;
     const PixelRect p = cell_rect(c0, r0, c1, r1);
     invalidate(QRect(p.left, p.top, p.right - p.left, p.bottom - p.top), erase);
+    board_cells_changed(c0, r0, c1, r1);
 }
 
 void invalidate_client(bool erase) {
     if (main_window.client)
         invalidate(main_window.client->rect(), erase);
+    board_cells_changed(0, 0, board.n, board.n);
 }
 
 void paint_pending_regions() {

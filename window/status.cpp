@@ -11,11 +11,15 @@
 
 #include "engine/engine.h"
 #include "platform/drawing/gdi.h"
+#include "platform/accessibility/status_bar_accessible.h"
 #include "platform/drawing/status_bar.h"
 #include "records/dialog_context.h"
 #include "records/game_text.h"
 #include "records/highscores.h"
+#include "records/settings.h"
+#include "resources/reader_texts.h"
 #include "resources/ids.h"
+#include "window/accessibility.h"
 #include "window/board_painter.h"
 #include "window/main_window.h"
 
@@ -79,6 +83,16 @@ void create_game_status_bar() {
     main_window.preview->fill(button_face_colour());
     fit_preview_to(bar->devicePixelRatioF());
     set_status_owner_draw(*bar, 2, draw_preview);
+    // The blocks go into the name as well: a reader that speaks the status bar speaks its
+    // parts' names and leaves descriptions for a closer look.
+    set_status_part_accessible(
+        *bar, 2,
+        [] {
+            const std::string blocks = next_piece_description();
+            const std::string name = reader_text(ReaderText::next_piece, settings.german);
+            return blocks.empty() ? name : name + ": " + blocks;
+        },
+        next_piece_description);
     title_has_highscore = false;
     title_refresh_pending = false;
     dialog_context.table_changed = refresh_title_later;
@@ -127,8 +141,10 @@ void set_title_text() {
 }
 
 void redraw_next_piece() {
-    if (bar && !main_window.destroyed)
+    if (bar && !main_window.destroyed) {
         bar->update();
+        announce_status_part(*bar, 2);
+    }
 }
 
 void draw_preview_bitmap() {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/drawing/status_bar.h"
 
+#include "platform/accessibility/status_bar_accessible.h"
 #include "platform/drawing/gdi.h"
 
 #include <QFontMetrics>
@@ -42,6 +43,7 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     setFont(classic_font("MS Sans Serif", 8));
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    install_status_bar_accessible();
 }
 
 // The bar is drawn into an image of its size in device pixels and copied, so that its frames
@@ -110,8 +112,11 @@ void set_status_parts(StatusBar& bar, std::span<const int> right_edges) {
 void set_status_text(StatusBar& bar, int part, std::string_view text) {
     if (!part_exists(bar, part))
         return;
+    const bool changed = bar.parts[part].text != text;
     bar.parts[part].text.assign(text);
     bar.update(status_part_rect(bar, part));
+    if (changed)
+        announce_status_part(bar, part);
 }
 
 void set_status_owner_draw(StatusBar& bar, int part, StatusDrawFunction draw) {
@@ -119,6 +124,15 @@ void set_status_owner_draw(StatusBar& bar, int part, StatusDrawFunction draw) {
         return;
     bar.parts[part].draw = std::move(draw);
     bar.update(status_part_rect(bar, part));
+}
+
+void set_status_part_accessible(StatusBar& bar, int part, std::function<std::string()> name,
+                                std::function<std::string()> description) {
+    if (!part_exists(bar, part))
+        return;
+    bar.parts[part].accessible_name = std::move(name);
+    bar.parts[part].accessible_description = std::move(description);
+    announce_status_part(bar, part);
 }
 
 int status_bar_height(const StatusBar& bar) {

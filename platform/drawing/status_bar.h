@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct DrawContext;
@@ -25,6 +26,9 @@ struct StatusPart {
     int right_edge = -1;
     std::string text;         // UTF-8; not shown when draw is set
     StatusDrawFunction draw;  // owner-drawn when set
+    // What a reader is told of an owner-drawn part, asked when it reads the part (a text part
+    // reads as its text).
+    std::function<std::string()> accessible_name, accessible_description;
 };
 
 // The control. It only paints its parts; everything else is done by the functions below.
@@ -32,6 +36,9 @@ class StatusBar : public QWidget {
   public:
     explicit StatusBar(QWidget* parent);
     std::vector<StatusPart> parts;
+    // Parts whose change a reader is still to be told of, a bit each, and what it was told last.
+    unsigned accessible_pending = 0;
+    std::vector<std::pair<std::string, std::string>> accessible_told;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,6 +57,10 @@ void set_status_parts(StatusBar& bar, std::span<const int> right_edges);
 void set_status_text(StatusBar& bar, int part, std::string_view text);
 // Makes a part owner-drawn; an empty function makes it a text part again.
 void set_status_owner_draw(StatusBar& bar, int part, StatusDrawFunction draw);
+// What a reader is told of an owner-drawn part: its name and a description of what it shows.
+// The owner calls announce_status_part (status_bar_accessible.h) when what it draws changes.
+void set_status_part_accessible(StatusBar& bar, int part, std::function<std::string()> name,
+                                std::function<std::string()> description);
 
 // The height of a classic status bar in the bar's font: the text height and 10 pixels of
 // border, frames and margins.
