@@ -7,13 +7,14 @@ set -euo pipefail
 
 packages=(
   cmake g++ ninja-build pkg-config
-  qt6-base-dev qt6-multimedia-dev
+  qt6-base-dev libpulse-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
   desktop-file-utils qt6-translations-l10n
   openbox wmctrl libglib2.0-bin dex qt6-wayland weston
   sway wtype grim python3
   clang libclang-rt-14-dev clang-tidy
+  pulseaudio pulseaudio-utils pipewire wireplumber pipewire-pulse dbus-x11 debootstrap bc
 )
 
 [ $# -eq 0 ] || packages=("$@")
