@@ -361,7 +361,7 @@ TEST(engine_controls, StopGameEndsWithoutAMessage) {
 // Pause and resume at any step of play leave the game exactly where an unpaused one is, and the
 // timer is stopped in between, then back at the game's period.
 TEST(engine_controls, PauseStopsTheTimerAndResumeGoesOnAsBefore) {
-    constexpr int steps = 40;  // several flights on a small board
+    constexpr int steps = 40;  // several flights on a small board, at 1 ms up to its end
     struct Snapshot {
         std::vector<std::int32_t> blocks, mutants;
         int score, bonus, x, y;
@@ -395,7 +395,9 @@ TEST(engine_controls, PauseStopsTheTimerAndResumeGoesOnAsBefore) {
                     EXPECT_EQ(recorder.timer_period, 0) << period << " " << i;
                     tick();  // a tick already queued when the pause came moves nothing
                     toggle_pause();
-                    EXPECT_EQ(recorder.timer_period, game_state.tick_period) << period << " " << i;
+                    // a game that ended meanwhile starts no timer
+                    EXPECT_EQ(recorder.timer_period, game_state.running ? game_state.tick_period : 0)
+                        << period << " " << i;
                 }
                 tick();
                 ASSERT_TRUE(snapshot() == expected[static_cast<std::size_t>(i)]) << period << " " << pause_at << " " << i;
