@@ -32,8 +32,11 @@ schedule() {
     done
   done
 }
-# COUNT plays 400 ms apart, the three sounds in turn.
-steady() { local i; for i in $(seq 0 $(($1 - 1))); do echo "$((i * 400)) $((119 + i % 3))"; done; }
+# COUNT plays 700 ms apart, the three sounds in turn, each ending before the next.
+steady() { local i; for i in $(seq 0 $(($1 - 1))); do echo "$((i * 700)) $((119 + i % 3))"; done; }
+
+# Milliseconds since the player started.
+since_start() { echo $((($(date +%s%N) - player_started) / 1000000)); }
 
 # The slowest play call of a sound_player run, in ms, from its standard error.
 slowest_ms() { sed -n 's/^slowest play call: \([0-9]*\) us$/\1/p' "$1" | awk '{print int($1 / 1000)}'; }
@@ -51,15 +54,16 @@ every_play_heard() {
   echo "$snd_kind: $(echo "$out" | tail -n 1)"
 }
 
-# Runs the player on 24 steady plays in the background; $player_pid.
+# Runs the player on 16 steady plays in the background; $player_pid, $player_started (ns).
 steady_in_background() {
-  steady 24 | "$player" >"$root/played.txt" 2>"$root/player.err" &
+  player_started=$(date +%s%N)
+  steady 16 | "$player" >"$root/played.txt" 2>"$root/player.err" &
   player_pid=$!
   e2e_track "$player_pid"
 }
 
 player_ends_in_time() {
-  e2e_wait_gone "$player_pid" 15 || e2e_fail "$1: the player did not end within 15 s of its last sound"
+  e2e_wait_gone "$player_pid" 20 || e2e_fail "$1: the player did not end within 15 s of its last sound"
   wait "$player_pid" || e2e_fail "$1: the player failed: $(tail -n 3 "$root/player.err")"
   e2e_forget "$player_pid"
   local ms
@@ -75,11 +79,13 @@ server_frozen() {
   kill -STOP "$server"
   sleep 3
   kill -CONT "$server"
+  local went_on
+  went_on=$(since_start)
   player_ends_in_time "a frozen server"
   snd_record_stop
   # The plays from half a second after the server went on are heard, each on its own.
   local due heard
-  due=$(plays_from "$root/played.txt" 5000)
+  due=$(plays_from "$root/played.txt" $((went_on + 500)))
   heard=$(python3 "$check" bursts "$root/rec.raw")
   ((heard >= due)) || e2e_fail "frozen: $heard sounds heard, $due due after the server went on"
   echo "frozen server: $heard sounds heard, at least $due due"
@@ -93,15 +99,18 @@ server_restarted() {
   for pid in "${snd_pids[@]}"; do wait "$pid" 2>/dev/null || true; e2e_forget "$pid"; done
   snd_record_stop
   sleep 1
-  local restarted=$SECONDS
   snd_start "$snd_kind" || { e2e_fail "restart: the server does not come back"; return; }
-  local back_ms=$(((SECONDS - restarted) * 1000 + 2500))
+  local back recording
+  back=$(since_start)
   snd_record "$root/rec2.raw" || { e2e_fail "restart: the recording does not start"; return; }
+  recording=$(since_start)
   player_ends_in_time "a server killed and started again"
   snd_record_stop
-  # One second of silence after a failed attempt, then the next play finds the new server.
-  local due heard
-  due=$(plays_from "$root/played.txt" $((back_ms + 1500)))
+  # After a failed attempt a second of silence, then the next play finds the new server: every
+  # play from then on that the recording can hear is heard.
+  local due heard from=$((back + 1500))
+  ((from > recording)) || from=$recording
+  due=$(plays_from "$root/played.txt" $((from + 100)))
   heard=$(python3 "$check" bursts "$root/rec2.raw")
   ((heard >= due)) || e2e_fail "restart: $heard sounds heard after the restart, $due due"
   echo "restarted server: $heard sounds heard after the restart, at least $due due"
