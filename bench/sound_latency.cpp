@@ -54,7 +54,11 @@ void record(pa_simple* in) {
     }
 }
 
-// One play and the milliseconds until it is heard; negative when it is not heard within 2 s.
+constexpr double not_heard = -1e9;
+
+// One play and the milliseconds until it is heard; not_heard when it is not within 2 s. A null
+// sink takes what comes at once, so the estimate can come out a fraction of a millisecond below
+// zero: the read's own timing.
 double heard_after(int sound) {
     onset_ns = 0;
     armed = true;
@@ -63,7 +67,7 @@ double heard_after(int sound) {
     while (armed && now_ns() - played < 2000000000LL)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     armed = false;
-    return onset_ns ? static_cast<double>(onset_ns - played) / 1e6 : -1.0;
+    return onset_ns ? static_cast<double>(onset_ns - played) / 1e6 : not_heard;
 }
 
 }  // namespace
@@ -94,7 +98,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 30; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         const double ms = heard_after(sounds[i % 3]);
-        if (ms < 0)
+        if (std::getenv("SOUND_LATENCY_EACH"))
+            std::fprintf(stderr, "play %d (sound %d): %.1f ms\n", i, sounds[i % 3], ms);
+        if (ms == not_heard)
             ++lost;
         else
             warm.push_back(ms);
@@ -102,11 +108,17 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::seconds(7));  // the output closes after 5 s unused
     const double after_idle = heard_after(IDW_NEW_PIECE);
     std::sort(warm.begin(), warm.end());
-    std::printf("first play         %7.1f ms\n", first);
+    const auto shown = [](double ms) {
+        char text[32] = "not heard";
+        if (ms != not_heard)
+            std::snprintf(text, sizeof text, "%.1f ms", ms);
+        return std::string(text);
+    };
+    std::printf("first play         %s\n", shown(first).c_str());
     if (!warm.empty())
         std::printf("later plays (%zu)   median %5.1f ms, slowest %5.1f ms\n", warm.size(), warm[warm.size() / 2],
                     warm.back());
-    std::printf("after 7 s unused   %7.1f ms\n", after_idle);
+    std::printf("after 7 s unused   %s\n", shown(after_idle).c_str());
     std::printf("not heard          %d\n", lost);
-    return lost == 0 && first >= 0 && after_idle >= 0 ? 0 : 1;
+    return lost == 0 && first != not_heard && after_idle != not_heard ? 0 : 1;
 }
