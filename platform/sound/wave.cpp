@@ -85,7 +85,7 @@ std::optional<std::vector<std::int16_t>> decode_wave(std::string_view bytes) {
             const unsigned from = f.channels == 1 ? 0 : c;
             const int a = sample(data, f, i, from);
             const int b = sample(data, f, j, from);
-            out.push_back(static_cast<std::int16_t>(a + (b - a) * frac / 65536));
+            out.push_back(static_cast<std::int16_t>(a + static_cast<long long>(b - a) * frac / 65536));
         }
     }
     return out;
