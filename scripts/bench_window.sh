@@ -109,7 +109,7 @@ delta=$(result "$tmp/startup.txt" rss_delta_mib)
 row "idle RSS, game - bare window" \
   "$(result "$tmp/startup.txt" rss_game_mib) - $(result "$tmp/startup.txt" rss_bare_mib) = $delta MiB" \
   "<= +15 MiB $(verdict "$delta" "<=" 15)"
-for f in startup_menu:1.15 startup_menu_first:1.25; do
+for f in startup_menu:1.08 startup_menu_first:1.15; do
   goal=${f#*:}
   f=${f%:*}
   label="start to painted, game / bare window with menu and text, later start"
@@ -119,8 +119,8 @@ for f in startup_menu:1.15 startup_menu_first:1.25; do
     "<= $goal $(verdict "$ratio" "<=" "$goal")"
 done
 delta=$(result "$tmp/startup_menu.txt" rss_delta_mib)
-row "idle RSS, game - bare window with menu and text" "$delta MiB" "<= +10 MiB $(verdict "$delta" "<=" 10)"
+row "idle RSS, game - bare window with menu and text" "$delta MiB" "<= +2.5 MiB $(verdict "$delta" "<=" 2.5)"
 f=$tmp/startup_libraries.txt
-row "  bare window loading the game's libraries / bare, later" \
+row "  bare window loading the sound libraries before its paint / bare, later" \
   "$(result "$f" painted_game_ms) / $(result "$f" painted_bare_ms) ms = $(result "$f" painted_ratio)" "(no goal)"
-row "  idle RSS, bare loading the game's libraries - bare" "$(result "$f" rss_delta_mib) MiB" "(no goal)"
+row "  idle RSS, bare loading the sound libraries - bare" "$(result "$f" rss_delta_mib) MiB" "(no goal)"
