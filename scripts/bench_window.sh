@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and its window benchmarks optimised and runs them in an X server of their own:
 # painting the board, the tick rate at a 1 ms timer against a bare widget, and start-up to the
-# first painted window and idle memory against a bare Qt window (and what the game's libraries
-# beyond Qt Widgets cost a bare window that loads them). Prints each benchmark's own
+# first painted window and idle memory against a bare Qt window (and what the sound libraries
+# would cost a bare window that loaded them before its first paint). Prints each benchmark's own
 # output, then a table of the figures, with the ratio and its goal where there is one.
 # Usage: scripts/bench_window.sh [STARTS]   (STARTS: counted start-ups of each program, default 9)
 # BUILD_DIR names the build directory (default build-release).
