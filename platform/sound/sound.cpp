@@ -32,7 +32,7 @@ using Samples = std::vector<std::int16_t>;
 using Clock = std::chrono::steady_clock;
 
 // 10 ms of output: the step at which a newer sound can cut in.
-constexpr std::size_t chunk_samples = wave_output_rate / 100 * wave_output_channels;
+constexpr std::size_t chunk_samples = std::size_t{wave_output_rate} / 100 * wave_output_channels;
 // About 40 ms queued at the server: enough against a busy machine, short enough that a sound
 // is heard when it is played and a cut-off is heard at once.
 constexpr std::uint32_t queued_bytes = wave_output_rate / 25 * wave_output_channels * 2;
@@ -280,7 +280,7 @@ std::shared_ptr<const Samples> samples_of(const QString& source) {
     std::shared_ptr<const Samples> samples;
     QFile file(to_file_name(source));
     // The game's sounds are a few KiB; anything far larger is not one of them.
-    constexpr qint64 largest = 16 * 1024 * 1024;
+    constexpr qint64 largest = qint64{16} * 1024 * 1024;
     if (file.open(QIODevice::ReadOnly) && file.size() <= largest) {
         const QByteArray bytes = file.read(largest);
         if (auto decoded = decode_wave(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))

@@ -69,7 +69,7 @@ std::optional<std::vector<std::int16_t>> decode_wave(std::string_view bytes) {
         return std::nullopt;
 
     const Format f = *format;
-    const std::size_t frames = data.size() / (f.channels * (f.bits / 8));
+    const std::size_t frames = data.size() / (std::size_t{f.channels} * (f.bits / 8));
     // Linear interpolation between the file's frames, in fixed point: the rates of short desktop
     // sounds (11025, 22050, 44100) need nothing finer.
     const std::size_t out_frames =
