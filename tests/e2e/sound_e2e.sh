@@ -4,9 +4,10 @@
 # Without a window manager (bare): under each server, 70 plays of the three sounds, many cut
 # off by the next, each heard at its time and for as long as it is due; under PulseAudio, the
 # server frozen (SIGSTOP) for three seconds and, apart from that, killed and started again while
-# sounds play: no play call waits, and sound comes back. Every variant plays the game itself,
-# New Game and a drop every 1.5 s sixteen times, and hears all 17 new pieces (bare under
-# PulseAudio, openbox under PipeWire).
+# sounds play: no play call waits, and sound comes back; without a server, every sound reaches
+# ALSA's default device. Every variant plays the game itself,
+# New Game and a drop every 1.5 s sixteen times, on the largest board, and hears every new
+# piece (bare and sway under PulseAudio, openbox under PipeWire).
 # Usage: sound_e2e.sh KREISLA_BINARY SOUND_PLAYER
 # SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
@@ -17,7 +18,6 @@ game=$(realpath "$1")
 player=$(realpath "$2")
 sounds=$(realpath "$here/../../resources/sounds")
 check=$here/sound_check.py
-[[ $E2E_WM != sway ]] || { echo "SKIP: the sound test runs under X"; exit 77; }
 e2e_require pactl parec python3
 e2e_init
 
@@ -119,6 +119,26 @@ server_restarted() {
 # The game as a player plays it, on the largest board: New Game, then Space every 1.5 s; each
 # new piece is heard (or the sound of mutants gone that stands for it). A game that ends is
 # started again; a table of high results keeps a name dialog out of the way.
+# A desktop without a sound server: ALSA's default device, here a file behind a null device, gets
+# every sound whole.
+alsa_heard() {
+  local out=$root/alsa.raw
+  printf 'pcm.!default {\n  type file\n  slave.pcm "null"\n  file "%s"\n  format "raw"\n}\n' "$out" >"$HOME/.asoundrc"
+  printf '0 119\n700 120\n1400 121\n' | "$player" >/dev/null 2>"$root/player.err" ||
+    e2e_fail "alsa: the player failed: $(tail -n 3 "$root/player.err")"
+  rm -f "$HOME/.asoundrc"
+  local got due
+  got=$(stat -c %s "$out" 2>/dev/null || echo 0)
+  # 16-bit stereo at 44.1 kHz; the device's last part-filled period may stay unwritten.
+  due=$(python3 -c "import wave, sys
+print(sum(int(w.getnframes() * 44100 / w.getframerate()) * 4
+          for w in (wave.open(sys.argv[1] + '/' + n) for n in ('new_piece.wav', 'blocked.wav', 'mutant_gone.wav'))))" "$sounds")
+  ((got * 10 >= due * 9 && got <= due)) || e2e_fail "alsa: $got bytes reached the device, $due due"
+  echo "alsa: $got bytes of $due reached the device"
+}
+
+box_gone() { [[ -z $(e2e_other_window_now "$game_pid" "$wid") ]]; }
+
 game_heard() {
   local i box due=0 overs=0
   for i in $(seq 1 10); do printf '%-30s%020d%03d\r\n' "High $i" 99999 9; done >"$root/work/highs.kla"
@@ -136,7 +156,7 @@ game_heard() {
       overs=$((overs + 1))
       due=$((due - 1))
       e2e_key "$box" Return
-      e2e_wait_for 5 bash -c "[[ -z \$(xdotool search --pid $game_pid --onlyvisible 2>/dev/null | grep -vx $wid) ]]" || true
+      e2e_wait_for 5 box_gone || e2e_fail "game ($snd_kind): the game-over box stays open"
       e2e_key "$wid" F2
     else
       e2e_key "$wid" space
@@ -171,10 +191,14 @@ if [[ $E2E_WM == bare ]]; then
     fi
     snd_stop
   done
+  alsa_heard
   game_kind=pulseaudio
-else
+elif [[ $E2E_WM == openbox ]]; then
   e2e_require pipewire wireplumber pipewire-pulse dbus-launch
   game_kind=pipewire
+else
+  e2e_require pulseaudio
+  game_kind=pulseaudio
 fi
 
 e2e_start_display

@@ -7,10 +7,23 @@
 #   snd_record FILE / snd_record_stop   records the monitor as raw s16le mono at 22050 Hz;
 #                                   returns once the recording really runs.
 #   snd_stop                        ends the server (and its helpers).
-# $snd_pids: the server's processes, the main one first.
+# $snd_pids: the server's processes, the main one first. Under sway as root the PulseAudio server
+# runs as the test's user, like the game, and so do the script's own clients (snd_as); the
+# server takes any local client: a test has no session to share a cookie.
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 snd_pids=()
+
+# A client of the server, as the user it runs as (libpulse refuses a runtime directory of another
+# user's).
+snd_as() {
+  if [[ -n ${e2e_uid:-} ]]; then
+    setpriv --reuid="$e2e_uid" --regid="$e2e_gid" --clear-groups -- "$@"
+  else
+    "$@"
+  fi
+}
+pactl() { snd_as "$(type -P pactl)" "$@"; }
 
 snd_ready() { pactl info >/dev/null 2>&1 && pactl list short sinks 2>/dev/null | grep -q '^[0-9]*[[:space:]]out[[:space:]]'; }
 
@@ -19,8 +32,9 @@ snd_start() {
   local log=$root/$1.log _
   snd_pids=()
   if [[ $1 == pulseaudio ]]; then
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr \
-      --load="module-null-sink sink_name=out" --load=module-native-protocol-unix >>"$log" 2>&1 &
+    # As the display's user (under sway as root, the test's user), as a desktop's server runs.
+    e2e_run pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr \
+      --load="module-null-sink sink_name=out" --load="module-native-protocol-unix auth-anonymous=1" >>"$log" 2>&1 &
     snd_pids+=($!)
     e2e_track "$!"
   else
@@ -59,7 +73,7 @@ snd_recording_runs() { [[ $(stat -c %s "$snd_rec_file" 2>/dev/null || echo 0) -g
 snd_record() {
   snd_rec_file=$1
   : >"$1"
-  parec --latency-msec=20 -d out.monitor --raw --format=s16le --rate=22050 --channels=1 >"$1" 2>>"$root/parec.log" &
+  snd_as parec --latency-msec=20 -d out.monitor --raw --format=s16le --rate=22050 --channels=1 >"$1" 2>>"$root/parec.log" &
   snd_rec_pid=$!
   e2e_track "$snd_rec_pid"
   e2e_wait_for 10 snd_recording_runs
