@@ -5,6 +5,8 @@
 #   sound_check.py schedule REC PLAYED DIR every play in PLAYED ("MS ID" lines, as sound_player
 #                                          prints them) heard at its time, for as long as the
 #                                          sound in DIR lasts or until the next play cuts it
+#   sound_check.py tail REC PLAYED DIR MS  the same for the plays from MS on, against the end of
+#                                          the recording (what came before may be broken off)
 # Prints what does not match and exits 1 then.
 # SPDX-License-Identifier: GPL-3.0-or-later
 import array
@@ -85,10 +87,14 @@ def expected(played, sound_dir):
     return due
 
 
-def check_schedule(rec, played_path, sound_dir):
+def check_schedule(rec, played_path, sound_dir, from_ms=None):
     played = [tuple(map(int, line.split())) for line in open(played_path) if line.strip()]
+    if from_ms is not None:
+        played = [p for p in played if p[0] >= from_ms]
     due = expected(played, sound_dir)
     got = recording(rec)
+    if from_ms is not None:
+        got = got[-len(due):] if due else []
     problems = []
     if not got:
         print(f"nothing heard of {len(played)} plays")
@@ -114,6 +120,8 @@ def main():
     if sys.argv[1] == "bursts":
         print(len(recording(sys.argv[2])))
         return 0
+    if sys.argv[1] == "tail":
+        return check_schedule(sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5]))
     return check_schedule(sys.argv[2], sys.argv[3], sys.argv[4])
 
 

@@ -41,9 +41,6 @@ since_start() { echo $((($(date +%s%N) - player_started) / 1000000)); }
 # The slowest play call of a sound_player run, in ms, from its standard error.
 slowest_ms() { sed -n 's/^slowest play call: \([0-9]*\) us$/\1/p' "$1" | awk '{print int($1 / 1000)}'; }
 
-# The plays in PLAYED made at or after MS.
-plays_from() { awk -v from="$2" '$1 >= from' "$1" | wc -l; }
-
 every_play_heard() {
   snd_record "$root/rec.raw" || { e2e_fail "$snd_kind: the recording does not start"; return; }
   schedule | "$player" >"$root/played.txt" 2>"$root/player.err"
@@ -83,12 +80,11 @@ server_frozen() {
   went_on=$(since_start)
   player_ends_in_time "a frozen server"
   snd_record_stop
-  # The plays from half a second after the server went on are heard, each on its own.
-  local due heard
-  due=$(plays_from "$root/played.txt" $((went_on + 500)))
-  heard=$(python3 "$check" bursts "$root/rec.raw")
-  ((heard >= due)) || e2e_fail "frozen: $heard sounds heard, $due due after the server went on"
-  echo "frozen server: $heard sounds heard, at least $due due"
+  # The plays from half a second after the server went on are heard, each whole at its time.
+  local out
+  out=$(python3 "$check" tail "$root/rec.raw" "$root/played.txt" "$sounds" $((went_on + 500))) ||
+    e2e_fail "frozen: not every play heard after the server went on: $out"
+  echo "frozen server, the plays after it went on: $(echo "$out" | tail -n 1)"
 }
 
 server_restarted() {
@@ -108,12 +104,11 @@ server_restarted() {
   snd_record_stop
   # After a failed attempt a second of silence, then the next play finds the new server: every
   # play from then on that the recording can hear is heard.
-  local due heard from=$((back + 1500))
+  local out from=$((back + 1500))
   ((from > recording)) || from=$recording
-  due=$(plays_from "$root/played.txt" $((from + 100)))
-  heard=$(python3 "$check" bursts "$root/rec2.raw")
-  ((heard >= due)) || e2e_fail "restart: $heard sounds heard after the restart, $due due"
-  echo "restarted server: $heard sounds heard after the restart, at least $due due"
+  out=$(python3 "$check" tail "$root/rec2.raw" "$root/played.txt" "$sounds" $((from + 100))) ||
+    e2e_fail "restart: not every play heard after the restart: $out"
+  echo "restarted server, the plays after it was back: $(echo "$out" | tail -n 1)"
 }
 
 # The game as a player plays it, on the largest board: New Game, then Space every 1.5 s; each
