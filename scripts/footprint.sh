@@ -34,7 +34,11 @@ added() { chroot "$root" apt-get install --simulate -qq "$@" 2>/dev/null | awk '
 kib() {
   local sum=0 p s
   while read -r p; do
-    s=$(chroot "$root" apt-cache show --no-all-versions "$p" | awk '/^Installed-Size:/ {print $2; exit}')
+    if [[ -n $deb && $p == "$deb_name" ]]; then
+      s=$(dpkg-deb -f "$deb" Installed-Size)   # the package itself, not in the archive
+    else
+      s=$(chroot "$root" apt-cache show --no-all-versions "$p" 2>/dev/null | awk '/^Installed-Size:/ {print $2; exit}')
+    fi
     sum=$((sum + ${s:-0}))
   done
   echo "$sum"
@@ -45,7 +49,10 @@ line() {  # LABEL PACKAGES KIB
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+deb="" deb_name=""
 if [ $# -eq 1 ] && [[ $1 == *.deb ]]; then
+  deb=$1
+  deb_name=$(dpkg-deb -f "$deb" Package)
   cp "$1" "$root/tmp/game.deb"
   game=(/tmp/game.deb)
 elif [ $# -gt 0 ]; then
