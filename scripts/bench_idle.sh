@@ -3,14 +3,19 @@
 # a game running (for comparison, over one second) and minimised (minimising pauses), each over SECONDS (default 20), in an X
 # server of its own without a window manager and under openbox. Counts the main thread's
 # voluntary context switches, as the kernel reports them.
-# Usage: scripts/bench_idle.sh [SECONDS]   (BUILD_DIR names the build directory, default build)
+# Usage: scripts/bench_idle.sh [SECONDS]   (BUILD_DIR names the build directory, default build;
+# KREISLA names a game program to measure instead, e.g. an older build to compare with)
 # SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 build=${BUILD_DIR:-build}
-cmake --build "$build" --target kreisla >/dev/null
-game=$(realpath "$build/window/kreisla")
+if [[ -n ${KREISLA:-} ]]; then
+  game=$(realpath "$KREISLA")
+else
+  cmake --build "$build" --target kreisla >/dev/null
+  game=$(realpath "$build/window/kreisla")
+fi
 
 # The main thread's wake-ups over the measuring time.
 wakeups() {
