@@ -257,9 +257,13 @@ private:
     Output output_;
 };
 
+// Made at the first sound: a program that plays none starts no thread.
+Player* the_player = nullptr;
+
 Player& player() {
-    static Player* p = new Player(QCoreApplication::applicationName().toStdString());
-    return *p;
+    if (!the_player)
+        the_player = new Player(QCoreApplication::applicationName().toStdString());
+    return *the_player;
 }
 
 QString to_file_name(const QString& source) {
@@ -301,6 +305,6 @@ void play_wave(std::string_view source) {
 }
 
 void stop_waves() {
-    if (QCoreApplication::instance())
-        player().request(nullptr);
+    if (the_player)
+        the_player->request(nullptr);
 }
