@@ -3,8 +3,9 @@
 // first paint is done, so that a whole-process timer sees start-up to first paint.
 // With BARE_WINDOW_MENU set it also has a menu bar of four menus and a line of text at the
 // bottom: what any window with menus pays for its first text, to tell that cost apart.
-// Built as bare_window_game_libraries it links the libraries the game links beyond Qt Widgets
-// (Qt Multimedia and what that pulls in) and uses none of them: what loading them costs.
+// Built as bare_window_game_libraries it loads the sound libraries the game loads at its first
+// sound (the server's client library and ALSA) before its first paint and uses none of them:
+// what loading them at start-up would cost.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QLabel>
@@ -16,7 +17,7 @@
 #include <QWidget>
 #include <cstdlib>
 #if defined(BARE_WINDOW_GAME_LIBRARIES)
-#include <QSoundEffect>
+#include <dlfcn.h>
 #endif
 
 namespace {
@@ -61,8 +62,10 @@ int main(int argc, char** argv) {
     window.quit_after_paint = std::getenv("BARE_WINDOW_QUIT_AFTER_PAINT") != nullptr;
     window.setWindowTitle("Bare window");
 #if defined(BARE_WINDOW_GAME_LIBRARIES)
-    // One use, so that the linker keeps the library; no sound is made.
-    window.setObjectName(QString::fromLatin1(QSoundEffect::staticMetaObject.className()));
+    // The sound libraries loaded before the first paint, unused: what the game saves by loading
+    // them at its first sound instead.
+    dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
+    dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
 #endif
     if (std::getenv("BARE_WINDOW_MENU"))
         add_menu_and_text(window);

@@ -142,13 +142,20 @@ void drop_piece() {
     tick();
 }
 
+// A paused game holds its timer still rather than letting every tick return unused: a paused or
+// minimised game wakes no more than one at its title. Resuming starts it afresh at the level's
+// period, so the flight goes on from where it stood.
 void toggle_pause() {
     GameState& g = game_state;
     if (g.paused) {
         show_score();
         g.paused = false;
+        if (g.running)
+            start_timer(g.tick_period);  // without a timer only a drop moves the piece
     } else {
         g.paused = true;
+        if (g.running)
+            stop_timer();
         show_pause_text();
     }
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and its window benchmarks optimised and runs them in an X server of their own:
 # painting the board, the tick rate at a 1 ms timer against a bare widget, and start-up to the
-# first painted window and idle memory against a bare Qt window (and what the game's libraries
-# beyond Qt Widgets cost a bare window that loads them). Prints each benchmark's own
+# first painted window and idle memory against a bare Qt window (and what the sound libraries
+# would cost a bare window that loaded them before its first paint). Prints each benchmark's own
 # output, then a table of the figures, with the ratio and its goal where there is one.
 # Usage: scripts/bench_window.sh [STARTS]   (STARTS: counted start-ups of each program, default 9)
 # BUILD_DIR names the build directory (default build-release).
@@ -109,7 +109,7 @@ delta=$(result "$tmp/startup.txt" rss_delta_mib)
 row "idle RSS, game - bare window" \
   "$(result "$tmp/startup.txt" rss_game_mib) - $(result "$tmp/startup.txt" rss_bare_mib) = $delta MiB" \
   "<= +15 MiB $(verdict "$delta" "<=" 15)"
-for f in startup_menu:1.15 startup_menu_first:1.25; do
+for f in startup_menu:1.08 startup_menu_first:1.15; do
   goal=${f#*:}
   f=${f%:*}
   label="start to painted, game / bare window with menu and text, later start"
@@ -119,8 +119,8 @@ for f in startup_menu:1.15 startup_menu_first:1.25; do
     "<= $goal $(verdict "$ratio" "<=" "$goal")"
 done
 delta=$(result "$tmp/startup_menu.txt" rss_delta_mib)
-row "idle RSS, game - bare window with menu and text" "$delta MiB" "<= +10 MiB $(verdict "$delta" "<=" 10)"
+row "idle RSS, game - bare window with menu and text" "$delta MiB" "<= +2.5 MiB $(verdict "$delta" "<=" 2.5)"
 f=$tmp/startup_libraries.txt
-row "  bare window loading the game's libraries / bare, later" \
+row "  bare window loading the sound libraries before its paint / bare, later" \
   "$(result "$f" painted_game_ms) / $(result "$f" painted_bare_ms) ms = $(result "$f" painted_ratio)" "(no goal)"
-row "  idle RSS, bare loading the game's libraries - bare" "$(result "$f" rss_delta_mib) MiB" "(no goal)"
+row "  idle RSS, bare loading the sound libraries - bare" "$(result "$f" rss_delta_mib) MiB" "(no goal)"

@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ ninja-build pkg-config
-  qt6-base-dev qt6-multimedia-dev
+  qt6-base-dev libpulse-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
   desktop-file-utils qt6-translations-l10n
@@ -18,6 +18,7 @@ packages=(
   # what a screen reader reads the game through (the accessibility tests)
   at-spi2-core python3-pyatspi
   clang libclang-rt-14-dev clang-tidy
+  pulseaudio pulseaudio-utils pipewire wireplumber pipewire-pulse dbus-x11 debootstrap bc
 )
 
 [ $# -eq 0 ] || packages=("$@")

@@ -15,7 +15,7 @@ started=$SECONDS
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${FUZZ_SECONDS:-45}
 jobs=${FUZZ_JOBS:-$(nproc)}
-read -r -a targets <<<"${FUZZ_TARGETS:-highscore_lines highscore_file registry_file settings_fields help_file desktop_exec user_dirs}"
+read -r -a targets <<<"${FUZZ_TARGETS:-highscore_lines highscore_file registry_file settings_fields help_file desktop_exec user_dirs wave}"
 
 if ! command -v clang++ >/dev/null; then
     echo "fuzz.sh: clang++ is needed (Debian: clang and libclang-rt-dev)" >&2

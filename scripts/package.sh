@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 umask 022
 
-bash scripts/deps.sh build-essential dpkg-dev debhelper cmake pkg-config libxcb1-dev qt6-base-dev qt6-multimedia-dev git
+bash scripts/deps.sh build-essential dpkg-dev debhelper cmake pkg-config libxcb1-dev qt6-base-dev libpulse-dev libasound2-dev git
 
 out=${PACKAGE_DIR:-build/package}
 work=$(mktemp -d "${TMPDIR:-/tmp}/kreisla-package-XXXXXX")

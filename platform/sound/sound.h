@@ -3,7 +3,7 @@
 //
 // A new sound cuts off the one still playing. Without an audio device, or for a file that is
 // missing or unreadable, nothing is heard and nothing is reported; no call ever waits for the
-// sound.
+// sound or the sound server. Both calls belong to the GUI thread.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <string_view>
 

@@ -357,3 +357,51 @@ TEST(engine_controls, StopGameEndsWithoutAMessage) {
     EXPECT_FALSE(game_state.running || game_state.flying || game_state.busy || game_state.level_complete);
     EXPECT_TRUE(game_state.paused);  // the caller restores the pause state
 }
+
+// Pause and resume at any step of play leave the game exactly where an unpaused one is, and the
+// timer is stopped in between, then back at the game's period.
+TEST(engine_controls, PauseStopsTheTimerAndResumeGoesOnAsBefore) {
+    constexpr int steps = 40;  // several flights on a small board, at 1 ms up to its end
+    struct Snapshot {
+        std::vector<std::int32_t> blocks, mutants;
+        int score, bonus, x, y;
+        bool flying;
+        bool operator==(const Snapshot&) const = default;
+    };
+    const auto snapshot = [] {
+        const GameState& g = game_state;
+        return Snapshot{board.blocks, board.mutants, g.score, g.bonus, g.piece.x, g.piece.y, g.flying};
+    };
+    const auto start = [](int period) {
+        reset_engine(13);
+        seed_random(4711);
+        begin_level();
+        stop_timer();
+        game_state.tick_period = period;
+        start_timer(period);
+    };
+    for (int period : {1, 900}) {
+        start(period);
+        std::vector<Snapshot> expected;
+        for (int i = 0; i < steps; ++i) {
+            tick();
+            expected.push_back(snapshot());
+        }
+        for (int pause_at = 0; pause_at < steps; ++pause_at) {
+            start(period);
+            for (int i = 0; i < steps; ++i) {
+                if (i == pause_at) {
+                    toggle_pause();
+                    EXPECT_EQ(recorder.timer_period, 0) << period << " " << i;
+                    tick();  // a tick already queued when the pause came moves nothing
+                    toggle_pause();
+                    // a game that ended meanwhile starts no timer
+                    EXPECT_EQ(recorder.timer_period, game_state.running ? game_state.tick_period : 0)
+                        << period << " " << i;
+                }
+                tick();
+                ASSERT_TRUE(snapshot() == expected[static_cast<std::size_t>(i)]) << period << " " << pause_at << " " << i;
+            }
+        }
+    }
+}

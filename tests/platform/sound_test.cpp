@@ -49,8 +49,8 @@ void pump(int ms) {
     loop.exec();
 }
 
-// Also guards the exit: with a damaged file among the sounds, Qt 6.4 hangs when an effect is
-// destroyed, so this program would never end (and CTest would time it out).
+// Also guards the exit: the sound thread may still be busy when the program ends, which must end
+// all the same (or CTest would time it out).
 TEST(platform_sound, PlayingReturnsAtOnceAndANewSoundCutsOff) {
     TempHome home;
     write_bytes(home.work / "blip.wav", wave_file(22050, 5163));

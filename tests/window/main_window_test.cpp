@@ -1,6 +1,8 @@
 // The real main window: first start, rectangle, title, language, About, help path, exit.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QEventLoop>
 #include <QMenuBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gmock/gmock.h>
 
@@ -213,4 +215,46 @@ TEST_F(window_main_window, PaintedBoardHasItsBorderWhiteCellsAndBlocks) {
     EXPECT_EQ(at(l.origin_x + l.cell + l.cell / 2, l.origin_y + l.cell / 2), QColor(Qt::white));  // empty
     EXPECT_EQ(at(l.origin_x + 3, l.origin_y + l.cell - 5), QColor(255, 0, 0));  // the cube's front
     EXPECT_EQ(at(l.origin_x + l.cell - 1, l.origin_y + 3), QColor(Qt::white));  // its white line
+}
+
+// Pause and minimise hold the game's timer still: no tick reaches the window until the game is
+// resumed, at the level's period.
+TEST_F(window_main_window, PauseAndMinimiseStopTheTimer) {
+    struct TimerCounter : QObject {
+        int ticks = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            ticks += event->type() == QEvent::Timer;
+            return false;
+        }
+    } counter;
+    main_window.window->installEventFilter(&counter);
+    const auto pump = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    settings.speed = 3;  // a tick every 300 ms
+    dispatch_command(IDM_NEW_GAME);
+    ASSERT_NE(main_window.timer_id, 0);
+
+    for (bool minimise : {false, true}) {
+        if (minimise)
+            main_window.window->showMinimized();
+        else
+            dispatch_command(IDM_PAUSE);
+        ASSERT_TRUE(game_state.paused) << minimise;
+        EXPECT_EQ(main_window.timer_id, 0) << minimise;
+        counter.ticks = 0;
+        pump(700);
+        EXPECT_EQ(counter.ticks, 0) << minimise;
+        if (minimise)
+            main_window.window->showNormal();
+        dispatch_command(IDM_PAUSE);
+        EXPECT_FALSE(game_state.paused);
+        EXPECT_NE(main_window.timer_id, 0) << minimise;
+        counter.ticks = 0;
+        pump(700);
+        EXPECT_GE(counter.ticks, 1) << minimise;
+    }
+    main_window.window->removeEventFilter(&counter);
 }
