@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/window_services.h"
 #include "platform/files/file_lock.h"
+#include "platform/sound/sound.h"
 #include "records/highscores.h"
 #include "records/settings.h"
 #include "records/settings_store.h"
@@ -25,6 +26,8 @@ void destroy_main_window() {
     if (main_window.destroyed)
         return;
     stop_timer();
+    // A window that is gone says nothing more, however long the saves below wait for a lock.
+    stop_waves();
     main_window.destroyed = true;
     delete main_window.preview;
     main_window.preview = nullptr;

@@ -176,7 +176,7 @@ game_heard() {
 }
 
 if [[ $E2E_WM == bare ]]; then
-  e2e_require pulseaudio pipewire wireplumber pipewire-pulse dbus-launch
+  e2e_require pulseaudio pipewire wireplumber pipewire-pulse
   for kind in pulseaudio pipewire; do
     snd_start "$kind" || e2e_stop "$kind does not start: $(tail -n 5 "$root/$kind.log")"
     every_play_heard
@@ -189,7 +189,7 @@ if [[ $E2E_WM == bare ]]; then
   alsa_heard
   game_kind=pulseaudio
 elif [[ $E2E_WM == openbox ]]; then
-  e2e_require pipewire wireplumber pipewire-pulse dbus-launch
+  e2e_require pipewire wireplumber pipewire-pulse
   game_kind=pipewire
 else
   e2e_require pulseaudio

@@ -38,11 +38,8 @@ snd_start() {
     snd_pids+=($!)
     e2e_track "$!"
   else
-    if [[ -z ${DBUS_SESSION_BUS_ADDRESS:-} || -z ${snd_bus_pid:-} ]]; then
-      eval "$(dbus-launch --sh-syntax)"
-      snd_bus_pid=$DBUS_SESSION_BUS_PID
-      e2e_track "$snd_bus_pid"
-    fi
+    # PipeWire's session manager needs a session bus: the test's own, as a desktop's.
+    [[ -n ${DBUS_SESSION_BUS_ADDRESS:-} ]] || { echo "no session bus for PipeWire" >&2; return 1; }
     pipewire >>"$log" 2>&1 &
     snd_pids+=($!)
     e2e_track "$!"
