@@ -155,7 +155,9 @@ e2e_key "$files" ctrl+a
 e2e_type "$files" "$root/work/other.kla"
 e2e_key "$files" Return
 box=$(e2e_other_window "$game_pid" "$wid" "$table" "$files") || e2e_stop "TERM-warning: no warning after the import"
-[[ $(e2e_title "$box") == "Ein Fehler trat auf !" ]] || e2e_fail "TERM-warning: not the warning: $(e2e_title "$box")"
+# The first new window may be one the box has not yet titled, on a slow machine (sanitizers).
+e2e_window_named '^Ein Fehler trat auf !$' 15 >/dev/null ||
+  e2e_fail "TERM-warning: not the warning: $(e2e_title "$box")"
 e2e_shot "warning-TERM"
 signalled=$(date +%s%N)
 kill -TERM "$game_pid"
