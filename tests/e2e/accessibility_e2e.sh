@@ -14,6 +14,12 @@ reader_py=$(realpath "$(dirname "$0")/reader.py")
 e2e_require dbus-daemon /usr/libexec/at-spi-bus-launcher /usr/bin/python3
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
 p_begin "$@"
+# Under sway as root the reader runs as the test's user, who may not reach the checkout (a clone
+# in a 0700 temporary directory): it reads from a copy in the test's own folder, as the game does.
+if [[ -n $e2e_uid ]]; then
+  install -m 0644 "$reader_py" "$root/bin/reader.py"
+  reader_py=$root/bin/reader.py
+fi
 
 # Programs that talk on the session bus run as the display's user (under sway as root, the
 # test's user): a session bus accepts only its own user.
